@@ -1,0 +1,1 @@
+#include "Devedizu/bits.hpp"

@@ -1,0 +1,182 @@
+#include "console.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace console {
+namespace {
+
+// The program's name for error reports; "program" until Start names it.
+std::string_view programName = "program";
+
+int outFd = 1;
+int inFd = 0;
+bool outIsTerminal = false;
+
+char buffer[BufferSize];
+int used = 0;
+
+// End of input is sticky: once seen, no read touches the descriptor again.
+bool inputEnded = false;
+
+// Bytes read past a line feed stay here for the next ReadLine, so that a
+// reader that gets several lines in one read loses none of them.
+char inBuffer[4096];
+int inStart = 0;
+int inEnd = 0;
+
+constexpr char EndOfInputCharacter = 26;
+
+// write(2) on stderr without any buffering of ours; its own failure cannot
+// be reported anywhere, so it is ignored.
+void WriteError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(2, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void WriteOut(const char* data, int size) {
+  while (size > 0) {
+    const ssize_t n = ::write(outFd, data, static_cast<std::size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("write error on standard output", errno, ExitOutputFailed);
+    if (n == 0) Fail("write error on standard output: nothing written", 0, ExitOutputFailed);
+    data += n;
+    size -= static_cast<int>(n);
+  }
+}
+
+void OutOfMemory() {
+  Fail("out of memory", 0, ExitOutOfMemory);
+}
+
+}  // namespace
+
+void Start(std::string_view name) {
+  programName = name;
+  // A reader that goes away must show as a failed write, not kill us silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::set_new_handler(OutOfMemory);
+  struct stat info {};
+  Attach(1, 0, ::fstat(1, &info) == 0 && S_ISCHR(info.st_mode));
+}
+
+void Attach(int out, int in, bool isTerminal) {
+  outFd = out;
+  inFd = in;
+  outIsTerminal = isTerminal;
+  used = 0;
+  inputEnded = false;
+  inStart = inEnd = 0;
+}
+
+void Put(std::string_view text) {
+  // Fill the buffer, write it out whenever it is full, keep the rest.
+  while (!text.empty()) {
+    const auto room = static_cast<std::size_t>(BufferSize - used);
+    const std::size_t take = text.size() < room ? text.size() : room;
+    std::memcpy(buffer + used, text.data(), take);
+    used += static_cast<int>(take);
+    text.remove_prefix(take);
+    if (used == BufferSize) Flush();
+  }
+}
+
+void Put(const char* text) {
+  Put(std::string_view(text));
+}
+
+void Put(Field field) {
+  for (auto pad = static_cast<long long>(field.width) - static_cast<long long>(field.text.size());
+       pad > 0; --pad)
+    Put(' ');
+  Put(field.text);
+}
+
+void Put(std::int32_t number) {
+  // Widened before negation, so the most negative number needs no special case.
+  char digits[12];
+  int at = sizeof digits;
+  const bool negative = number < 0;
+  long long rest = negative ? -static_cast<long long>(number) : number;
+  do {
+    digits[--at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (negative) digits[--at] = '-';
+  Put(std::string_view(digits + at, sizeof digits - static_cast<std::size_t>(at)));
+}
+
+void Put(char character) {
+  Put(std::string_view(&character, 1));
+}
+
+void PutLineEnd() {
+  Put(std::string_view("\r\n", 2));
+}
+
+void EndStatement() {
+  if (outIsTerminal) Flush();
+}
+
+void Flush() {
+  const int size = used;
+  used = 0;  // cleared first, so a failure's report cannot write the same bytes again
+  WriteOut(buffer, size);
+}
+
+bool ReadLine() {
+  while (!inputEnded) {
+    if (inStart == inEnd) {
+      const ssize_t n = ::read(inFd, inBuffer, sizeof inBuffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail("read error on standard input", errno, ExitInputFailed);
+      if (n == 0) {
+        inputEnded = true;
+        break;
+      }
+      inStart = 0;
+      inEnd = static_cast<int>(n);
+    }
+    while (inStart < inEnd) {
+      const char c = inBuffer[inStart++];
+      if (c == EndOfInputCharacter) {
+        inputEnded = true;
+        return false;
+      }
+      if (c == '\n') return true;
+    }
+  }
+  return false;
+}
+
+int Finish() {
+  Flush();
+  if (::close(outFd) != 0) Fail("error closing standard output", errno, ExitOutputFailed);
+  return ExitOk;
+}
+
+void Fail(std::string_view what, int err, int status) {
+  // Written in pieces rather than built as one text: the failure may be that
+  // memory ran out. The pieces still form one line for a reader of stderr.
+  WriteError(programName);
+  WriteError(": ");
+  WriteError(what);
+  if (err != 0) {
+    WriteError(": ");
+    WriteError(std::strerror(err));
+  }
+  WriteError("\n");
+  std::_Exit(status);
+}
+
+}  // namespace console

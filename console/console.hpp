@@ -1,0 +1,88 @@
+// Console text output and input shared by both programs.
+//
+// Output goes through one 128-byte buffer. A write statement is one call of
+// Write or WriteLine with any number of items; at its end the buffer goes out
+// when standard output is a character device (a terminal), so a person sees
+// each statement as it is made. Redirected output goes out only when the
+// buffer is full, on Flush, and at Finish. The bytes are the same either way.
+//
+// Every failure of the console ends the program: one line on standard error
+// naming the program and the failure, then the exit status below. No caller
+// ever sees a failed write or read.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// Exit statuses of both programs.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitOutputFailed = 1;  // a write, flush or close of standard output failed
+inline constexpr int ExitInputFailed = 2;   // a read of standard input failed (not its end)
+inline constexpr int ExitOutOfMemory = 3;   // an allocation failed
+
+inline constexpr int BufferSize = 128;
+
+// A text right-aligned in a field of width: preceded by width minus its
+// length spaces when that is positive, never cut.
+struct Field {
+  std::string_view text;
+  int width;
+};
+
+// Prepares the console for the program `name` (used in error reports):
+// standard output on fd 1, standard input on fd 0, a closed pipe reported as
+// a write error instead of a silent death by SIGPIPE, and an allocation
+// failure reported as ExitOutOfMemory. Call once, first thing in main.
+void Start(std::string_view name);
+
+// Points the console at other descriptors; `isTerminal` decides the flush
+// rule. Pending output is dropped and end of input is cleared. Tests use it to
+// watch what the buffer writes and when.
+void Attach(int outFd, int inFd, bool isTerminal);
+
+// The items of one write statement. Writing them does not end the statement.
+void Put(std::string_view text);
+void Put(const char* text);
+void Put(Field field);
+void Put(std::int32_t number);
+void Put(char character);
+void PutLineEnd();  // carriage return and line feed
+
+// Ends a write statement: the buffer goes out when the output is a terminal.
+void EndStatement();
+
+// One write statement of all its items.
+template <typename... Items>
+void Write(const Items&... items) {
+  (Put(items), ...);
+  EndStatement();
+}
+
+// One write statement of all its items followed by an end of line.
+template <typename... Items>
+void WriteLine(const Items&... items) {
+  (Put(items), ...);
+  PutLineEnd();
+  EndStatement();
+}
+
+// Writes out whatever the buffer holds, terminal or not.
+void Flush();
+
+// Reads up to and including the next line feed and throws it away, in bounded
+// memory whatever the line's length. Returns false at end of input: a read of
+// zero bytes, a closed pipe, or the character 26. The end is sticky: from then
+// on every call returns false at once without reading.
+bool ReadLine();
+
+// Flushes and closes standard output and returns ExitOk; a failure there ends
+// the program like any other failed write. main returns what this returns.
+int Finish();
+
+// Reports a failure of the console on standard error and ends the program
+// with `status`. `err` is an errno value, or 0 when there is none.
+[[noreturn]] void Fail(std::string_view what, int err, int status);
+
+}  // namespace console

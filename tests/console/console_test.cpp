@@ -1,0 +1,194 @@
+#include "console.hpp"
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// The console attached to a pipe that the test reads without blocking, so a
+// test sees exactly which bytes have gone out so far.
+class Piped : public ::testing::Test {
+ protected:
+  void Attach(bool isTerminal) {
+    ASSERT_EQ(::pipe(out_), 0);
+    ASSERT_EQ(::pipe(in_), 0);
+    ::fcntl(out_[0], F_SETFL, O_NONBLOCK);
+    console::Attach(out_[1], in_[0], isTerminal);
+  }
+  void TearDown() override {
+    for (int fd : {out_[0], out_[1], in_[0], in_[1]})
+      if (fd >= 0) ::close(fd);
+  }
+  // What the console has written since the last call.
+  std::string Sent() {
+    std::string got;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(out_[0], chunk, sizeof chunk)) > 0) got.append(chunk, n);
+    return got;
+  }
+  void Feed(const std::string& bytes) {
+    ASSERT_EQ(::write(in_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void EndInput() {
+    ::close(in_[1]);
+    in_[1] = -1;
+  }
+  int out_[2] = {-1, -1};
+  int in_[2] = {-1, -1};
+};
+
+TEST_F(Piped, RedirectedOutputGoesOutInFullBuffersOnly) {
+  Attach(false);
+  console::Write(std::string(100, 'a'));
+  EXPECT_EQ(Sent(), "");
+  console::WriteLine(std::string(98, 'b'));  // 100 + 98 + 2 = 200 bytes
+  EXPECT_EQ(Sent(), std::string(100, 'a') + std::string(28, 'b'));
+  console::Flush();
+  EXPECT_EQ(Sent(), std::string(70, 'b') + "\r\n");
+  console::Write(std::string(256, 'c'));
+  EXPECT_EQ(Sent().size(), 256u);  // exactly two full buffers, nothing kept back
+  console::Flush();
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(Piped, TerminalOutputGoesOutAtTheEndOfEveryStatement) {
+  Attach(true);
+  console::Put("no statement end yet");
+  EXPECT_EQ(Sent(), "");
+  console::EndStatement();
+  EXPECT_EQ(Sent(), "no statement end yet");
+  console::WriteLine("x = ", 5);
+  EXPECT_EQ(Sent(), "x = 5\r\n");
+  const std::string longText(300, 'z');
+  console::Write(longText);
+  EXPECT_EQ(Sent(), longText);
+}
+
+TEST_F(Piped, FinishWritesWhatIsLeftAndSucceeds) {
+  Attach(false);
+  console::Write("tail");
+  const int writer = out_[1];
+  out_[1] = -1;  // Finish closes it
+  EXPECT_EQ(console::Finish(), console::ExitOk);
+  EXPECT_EQ(Sent(), "tail");
+  EXPECT_EQ(::fcntl(writer, F_GETFD), -1);
+}
+
+struct FormatCase {
+  const char* name;
+  void (*write)();
+  const char* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Formats : public Piped, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(Formats, WriteTheExactBytes) {
+  Attach(false);
+  GetParam().write();
+  console::Flush();
+  EXPECT_EQ(Sent(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, Formats,
+    ::testing::Values(
+        FormatCase{"FieldPadsOnTheLeft", [] { console::Write(console::Field{"valid", 7}); },
+                   "  valid"},
+        FormatCase{"FieldNeverCuts", [] { console::Write(console::Field{"0201012", 5}); },
+                   "0201012"},
+        FormatCase{"FieldOfNegativeWidth", [] { console::Write(console::Field{"ab", -3}); }, "ab"},
+        FormatCase{"FieldOfExactWidth", [] { console::Write(console::Field{"abc", 3}); }, "abc"},
+        FormatCase{"Zero", [] { console::Write(0); }, "0"},
+        FormatCase{"Negative", [] { console::Write(-42); }, "-42"},
+        FormatCase{"MostNegative", [] { console::Write(INT32_MIN); }, "-2147483648"},
+        FormatCase{"MostPositive", [] { console::Write(INT32_MAX); }, "2147483647"},
+        FormatCase{"Character", [] { console::Write('%'); }, "%"},
+        FormatCase{"LineEndIsCrLf", [] { console::WriteLine(); }, "\r\n"},
+        FormatCase{"ItemsInOrder", [] { console::WriteLine(1, '+', 2, " = ", "{}"); },
+                   "1+2 = {}\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Piped, ReadLineThrowsAwayOneLineAtATime) {
+  Attach(false);
+  Feed("first\nsecond\n\nlast");
+  EndInput();
+  EXPECT_TRUE(console::ReadLine());
+  EXPECT_TRUE(console::ReadLine());
+  EXPECT_TRUE(console::ReadLine());  // the empty line
+  EXPECT_FALSE(console::ReadLine());  // "last" and then the end
+  EXPECT_FALSE(console::ReadLine());
+}
+
+TEST_F(Piped, CharacterTwentySixEndsInputForGood) {
+  Attach(false);
+  Feed("one\nhalf\x1a line\nmore\n");
+  EXPECT_TRUE(console::ReadLine());
+  EXPECT_FALSE(console::ReadLine());
+  Feed("later\n");  // never read again: the end is sticky
+  EXPECT_FALSE(console::ReadLine());
+}
+
+TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
+  Attach(false);
+  // Larger than any buffer of ours; fed from a child so the pipe never blocks us.
+  const std::string line(1 << 20, 'x');
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::size_t at = 0;
+    while (at < line.size()) at += ::write(in_[1], line.data() + at, line.size() - at);
+    ::write(in_[1], "\nnext\n", 6);
+    ::_exit(0);
+  }
+  EndInput();
+  EXPECT_TRUE(console::ReadLine());
+  EXPECT_TRUE(console::ReadLine());
+  EXPECT_FALSE(console::ReadLine());
+  ::waitpid(child, nullptr, 0);
+}
+
+using ConsoleDeathTest = Piped;
+
+TEST_F(ConsoleDeathTest, AWriteToAVanishedReaderEndsWithAReport) {
+  Attach(false);
+  ::close(out_[0]);
+  out_[0] = -1;
+  EXPECT_EXIT(
+      {
+        std::signal(SIGPIPE, SIG_IGN);
+        console::Write("x");
+        console::Flush();
+      },
+      ::testing::ExitedWithCode(console::ExitOutputFailed),
+      "^program: write error on standard output: Broken pipe\n$");
+}
+
+TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  console::Attach(full, 0, true);
+  EXPECT_EXIT(console::WriteLine("x"), ::testing::ExitedWithCode(console::ExitOutputFailed),
+              "write error on standard output: No space left on device");
+  ::close(full);
+}
+
+TEST(ConsoleFailure, AReadErrorEndsWithAReport) {
+  const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  console::Attach(1, directory, false);
+  EXPECT_EXIT(console::ReadLine(), ::testing::ExitedWithCode(console::ExitInputFailed),
+              "read error on standard input: Is a directory");
+  ::close(directory);
+}
+
+}  // namespace

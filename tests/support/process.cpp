@@ -1,0 +1,257 @@
+#include "process.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testprocess {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Throw(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::to_string(errno));
+}
+
+void SetNonBlocking(int fd) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Reads what is there; returns false at the end of the stream.
+bool Drain(int fd, std::string& into) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      into.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    return false;  // 0 bytes, or EIO when a terminal's other side is gone
+  }
+}
+
+// Child side: puts copies of in, out and err on 0, 1 and 2; a -1 closes the
+// target. Every descriptor the parent made is close-on-exec, so only the
+// placed copies reach the program. All sources are first copied to high
+// descriptors, since a source may itself sit on 0, 1 or 2 (when the test runs
+// without standard input, a pipe can get descriptor 0).
+void PlaceStandard(int in, int out, int err) {
+  int high[3] = {in, out, err};
+  for (int& fd : high)
+    if (fd >= 0) fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 100);
+  for (int target = 0; target < 3; ++target) {
+    if (high[target] < 0)
+      ::close(target);
+    else
+      ::dup2(high[target], target);
+  }
+}
+
+void MakeQuietTerminal(int fd) {
+  termios mode{};
+  ::tcgetattr(fd, &mode);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  ::tcsetattr(fd, TCSANOW, &mode);
+}
+
+void Wait(int pid, Outcome& outcome) {
+  int raw = 0;
+  rusage usage{};
+  while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
+  }
+  outcome.peakRssKb = usage.ru_maxrss;
+  if (WIFEXITED(raw)) {
+    outcome.exited = true;
+    outcome.status = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    outcome.signal = WTERMSIG(raw);
+  }
+}
+
+}  // namespace
+
+Outcome Run(const Launch& launch) {
+  Outcome outcome;
+  int errPipe[2];
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) Throw("pipe");
+  int outRead = -1, outWrite = -1;
+  if (launch.output == Output::Pipe) {
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0) Throw("pipe");
+    outRead = p[0];
+    outWrite = p[1];
+  } else if (launch.output == Output::Terminal) {
+    if (::openpty(&outRead, &outWrite, nullptr, nullptr, nullptr) != 0) Throw("openpty");
+    ::fcntl(outRead, F_SETFD, FD_CLOEXEC);
+    ::fcntl(outWrite, F_SETFD, FD_CLOEXEC);
+    MakeQuietTerminal(outWrite);
+  }
+  int inRead = -1, inWrite = -1;
+  if (launch.input == Input::Data) {
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0) Throw("pipe");
+    inRead = p[0];
+    inWrite = p[1];
+  }
+
+  const pid_t pid = ::fork();
+  if (pid < 0) Throw("fork");
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    int in = -1;
+    switch (launch.input) {
+      case Input::Null: in = ::open("/dev/null", O_RDONLY | O_CLOEXEC); break;
+      case Input::Closed: break;
+      case Input::Path: in = ::open(launch.inputPath.c_str(), O_RDONLY | O_CLOEXEC); break;
+      case Input::Data: in = inRead; break;
+    }
+    int out = -1;
+    switch (launch.output) {
+      case Output::Pipe: out = outWrite; break;
+      case Output::Path:
+        out = ::open(launch.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        break;
+      case Output::Closed: break;
+      case Output::Terminal:
+        ::setsid();
+        ::ioctl(outWrite, TIOCSCTTY, 0);
+        if (launch.input == Input::Null) in = outWrite;
+        out = outWrite;
+        break;
+    }
+    PlaceStandard(in, out, errPipe[1]);
+    ::execl(launch.program.c_str(), launch.program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+
+  ::close(errPipe[1]);
+  if (outWrite >= 0) ::close(outWrite);
+  if (inRead >= 0) ::close(inRead);
+  if (inWrite >= 0) {
+    // Written before reading: the tests' inputs are small or the program
+    // reads them as it goes, and a reader that stops early gives EPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::size_t at = 0;
+    while (at < launch.inputData.size()) {
+      const ssize_t n = ::write(inWrite, launch.inputData.data() + at, launch.inputData.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    ::close(inWrite);
+  }
+
+  SetNonBlocking(errPipe[0]);
+  if (outRead >= 0) SetNonBlocking(outRead);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(launch.timeoutMs);
+  bool outOpen = outRead >= 0, errOpen = true;
+  while (outOpen || errOpen) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      outcome.timedOut = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    pollfd fds[2] = {{outOpen ? outRead : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 100))) < 0 &&
+        errno != EINTR)
+      Throw("poll");
+    if (outOpen && fds[0].revents != 0) outOpen = Drain(outRead, outcome.out);
+    if (errOpen && fds[1].revents != 0) errOpen = Drain(errPipe[0], outcome.err);
+    if (outOpen && launch.stopAfterLines > 0 &&
+        static_cast<std::size_t>(std::count(outcome.out.begin(), outcome.out.end(), '\n')) >=
+            launch.stopAfterLines) {
+      ::close(outRead);  // the reader goes away; the child must notice and end
+      outOpen = false;
+    }
+    if (!outOpen && launch.output == Output::Terminal) break;
+  }
+  if (outOpen) ::close(outRead);
+  if (launch.output == Output::Terminal) ::kill(pid, SIGKILL);
+  Wait(pid, outcome);
+  Drain(errPipe[0], outcome.err);
+  ::close(errPipe[0]);
+  return outcome;
+}
+
+Session StartOnTerminal(const std::string& program) {
+  Session session;
+  int slave = -1;
+  if (::openpty(&session.master, &slave, nullptr, nullptr, nullptr) != 0) Throw("openpty");
+  ::fcntl(session.master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  MakeQuietTerminal(slave);
+  const pid_t pid = ::fork();
+  if (pid < 0) Throw("fork");
+  if (pid == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    PlaceStandard(slave, slave, slave);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(slave);
+  SetNonBlocking(session.master);
+  session.pid = pid;
+  return session;
+}
+
+bool ReadLines(Session& session, std::size_t lines, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto count = [&] {
+    return static_cast<std::size_t>(std::count(session.out.begin(), session.out.end(), '\n'));
+  };
+  while (count() < lines) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{session.master, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) > 0 && !Drain(session.master, session.out))
+      break;
+  }
+  return count() >= lines;
+}
+
+void ReadFor(Session& session, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    pollfd fd{session.master, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) > 0 && !Drain(session.master, session.out))
+      return;
+  }
+}
+
+void Type(Session& session, const std::string& keys) {
+  if (::write(session.master, keys.data(), keys.size()) < 0) Throw("write to terminal");
+}
+
+void Stop(Session& session) {
+  if (session.pid > 0) {
+    ::kill(session.pid, SIGKILL);
+    Outcome ignored;
+    Wait(session.pid, ignored);
+    session.pid = -1;
+  }
+  if (session.master >= 0) {
+    ::close(session.master);
+    session.master = -1;
+  }
+}
+
+}  // namespace testprocess

@@ -1,0 +1,76 @@
+// Runs a program of this project as a child process, the way a shell would
+// start it: standard input and output redirected, piped or on a terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace testprocess {
+
+enum class Input {
+  Null,    // /dev/null
+  Closed,  // no descriptor 0 at all
+  Path,    // a file or directory opened for reading
+  Data,    // a pipe that gets `inputData` and is then closed
+};
+
+enum class Output {
+  Pipe,      // a pipe that the test reads
+  Path,      // a file opened for writing, such as /dev/full
+  Closed,    // no descriptor 1 at all
+  Terminal,  // a pseudo-terminal that also serves as standard input
+};
+
+struct Launch {
+  std::string program;
+  Input input = Input::Null;
+  std::string inputPath;
+  std::string inputData;
+  Output output = Output::Pipe;
+  std::string outputPath;
+  // With a pipe: once this many line feeds are read, the test closes its end
+  // of the pipe (the reader goes away) and waits for the child. 0 reads to
+  // the end of the output.
+  std::size_t stopAfterLines = 0;
+  // The child is killed when it has not ended by then.
+  int timeoutMs = 20000;
+};
+
+struct Outcome {
+  std::string out;  // what came through the pipe or terminal
+  std::string err;  // standard error
+  bool exited = false;
+  int status = -1;  // exit status when exited
+  int signal = 0;   // the signal that ended it otherwise
+  bool timedOut = false;
+  long peakRssKb = 0;  // the child's peak resident memory
+};
+
+// Starts the program, feeds and reads it as `launch` says and waits for it.
+Outcome Run(const Launch& launch);
+
+// A program running on a pseudo-terminal (standard input and output), for
+// tests that type at it as a person would. The terminal does not echo and
+// does not turn "\n" into "\r\n", so the bytes read are the program's own.
+struct Session {
+  int master = -1;
+  int pid = -1;
+  std::string out;  // everything read so far
+};
+
+Session StartOnTerminal(const std::string& program);
+
+// Reads until `out` holds at least `lines` line feeds or the time runs out;
+// returns whether the count was reached.
+bool ReadLines(Session& session, std::size_t lines, int timeoutMs);
+
+// Reads whatever arrives within `timeoutMs`.
+void ReadFor(Session& session, int timeoutMs);
+
+// Types `keys` at the terminal; "\r" is the Enter key.
+void Type(Session& session, const std::string& keys);
+
+// Kills the program and waits for it.
+void Stop(Session& session);
+
+}  // namespace testprocess
