@@ -1,0 +1,13 @@
+// mapping: prints the demonstration of the coding between natural numbers
+// and hereditarily finite sets. Arguments are ignored.
+#include "console.hpp"
+#include "demo.hpp"
+#include "parser.hpp"
+
+int main() {
+  console::Start("mapping");
+  mapping::LeftBrace = "{";
+  mapping::RightBrace = "}";
+  mapping::RunDemo();
+  return console::Finish();
+}
