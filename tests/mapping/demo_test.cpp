@@ -1,0 +1,118 @@
+#include "demo.hpp"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include "capture.hpp"
+#include "sets.hpp"
+
+namespace {
+
+using mappingtest::Lines;
+using mappingtest::Written;
+
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+
+std::string OperationLine(char op, std::int32_t a, std::int32_t b) {
+  return Written([&] { mapping::ShowOperation(op, a, b); });
+}
+
+TEST(ShowOperation, WritesTheOperandsAsNumbersAndSetsAndTheResultAsASet) {
+  struct Case {
+    char op;
+    std::int32_t a, b;
+    std::string line;
+  };
+  for (const Case& c : {
+           Case{'+', 1, 2, "1+2 = {{}}+{{{}}} = {{},{{}}}"},
+           Case{'*', 1, 2, "1*2 = {{}}*{{{}}} = {{{}}}"},
+           Case{'-', 3, 2, "3-2 = {{},{{}}}-{{{}}} = {{}}"},
+           Case{'/', 9, 3, "9/3 = {{},{{},{{}}}}/{{},{{}}} = {{},{{}}}"},
+           Case{'/', 7, 2, "7/2 = {{},{{}},{{{}}}}/{{{}}} = {{},{{}}}"},  // truncated
+           Case{'*', 0, 5, "0*5 = {}*{{},{{{}}}} = {}"},
+           // Nothing to show: an unknown operator, or a division by zero.
+           Case{'%', 1, 2, "1%2 = {{}}%{{{}}} = "},
+           Case{'/', 5, 0, "5/0 = {{},{{{}}}}/{} = "},
+           Case{'/', 0, 0, "0/0 = {}/{} = "},
+           // Wrapping in 32 bits: the results are 2^31, 0 and 2^31 + 1.
+           Case{'+', Max, 1, "2147483647+1 = " + mapping::NumberToSet(Max) + "+{{}} = {}"},
+           Case{'*', 65536, 65536, "65536*65536 = {{{{{{}}}}}}*{{{{{{}}}}}} = {}"},
+           Case{'-', Max, -2,
+                "2147483647--2 = " + mapping::NumberToSet(Max) + "-" + mapping::NumberToSet(-2) +
+                    " = {{}}"},
+       })
+    EXPECT_EQ(OperationLine(c.op, c.a, c.b), Lines({c.line})) << c.a << c.op << c.b;
+}
+
+TEST(ShowOperation, MostNegativeDividedByMinusOneWrapsLikeTheOthers) {
+  EXPECT_EQ(OperationLine('/', Min, -1),
+            Lines({"-2147483648/-1 = {}/" + mapping::NumberToSet(-1) + " = {}"}));
+}
+
+// The exact result of a op b from GMP, reduced to 32-bit two's complement;
+// nothing for a division by zero.
+std::optional<std::int32_t> Reference(char op, std::int32_t a, std::int32_t b) {
+  if (op == '/' && b == 0) return std::nullopt;
+  mpz_t x, y, r;
+  mpz_inits(x, y, r, nullptr);
+  mpz_set_si(x, a);
+  mpz_set_si(y, b);
+  switch (op) {
+    case '+':
+      mpz_add(r, x, y);
+      break;
+    case '-':
+      mpz_sub(r, x, y);
+      break;
+    case '*':
+      mpz_mul(r, x, y);
+      break;
+    case '/':
+      mpz_tdiv_q(r, x, y);
+      break;
+  }
+  mpz_fdiv_r_2exp(r, r, 32);
+  const auto bits = static_cast<std::uint32_t>(mpz_get_ui(r));
+  mpz_clears(x, y, r, nullptr);
+  return static_cast<std::int32_t>(bits);
+}
+
+TEST(ShowOperation, ResultsAgreeWithExactArithmeticWrappedToThirtyTwoBits) {
+  const std::int32_t operands[] = {
+      0,     1,     -1,     2,          -2,          3,       7,   -7,      46340, 46341,  -46341,
+      65536, 65535, 100000, 0x55555555, -0x55555555, 1 << 30, Max, Max - 1, Min,   Min + 1};
+  for (const char op : {'+', '-', '*', '/'}) {
+    for (const std::int32_t a : operands) {
+      for (const std::int32_t b : operands) {
+        const std::optional<std::int32_t> result = Reference(op, a, b);
+        const std::string expected = std::to_string(a) + op + std::to_string(b) + " = " +
+                                     mapping::NumberToSet(a) + op + mapping::NumberToSet(b) +
+                                     " = " + (result ? mapping::NumberToSet(*result) : "");
+        EXPECT_EQ(OperationLine(op, a, b), Lines({expected})) << a << op << b;
+      }
+    }
+  }
+}
+
+TEST(ShowArithmetic, WritesTheFourLines) {
+  EXPECT_EQ(Written(mapping::ShowArithmetic),
+            Lines({"1+2 = {{}}+{{{}}} = {{},{{}}}", "1*2 = {{}}*{{{}}} = {{{}}}",
+                   "3-2 = {{},{{}}}-{{{}}} = {{}}", "9/3 = {{},{{},{{}}}}/{{},{{}}} = {{},{{}}}"}));
+}
+
+TEST(RunDemo, WritesTheExpectedDemonstration) {
+  std::ifstream file(EXPECTED_OUTPUT_PATH, std::ios::binary);
+  ASSERT_TRUE(file) << EXPECTED_OUTPUT_PATH;
+  const std::string expected{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(Written(mapping::RunDemo), expected);
+}
+
+}  // namespace
