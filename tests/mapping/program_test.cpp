@@ -1,0 +1,98 @@
+// The program as a shell starts it: its bytes, its exit status, and how it
+// ends when standard output cannot take them.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console.hpp"
+#include "process.hpp"
+
+namespace {
+
+using testprocess::Input;
+using testprocess::Launch;
+using testprocess::Outcome;
+using testprocess::Output;
+
+std::string Expected() {
+  std::ifstream file(EXPECTED_OUTPUT_PATH, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(ExpectedOutput, HasOneHundredAndOneLinesEndedByCrLf) {
+  // The reference itself, so that a damaged copy cannot pass for a match.
+  const std::string expected = Expected();
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 101);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\r'), 101);
+  EXPECT_EQ(expected.find("\r\n\r\n\r\n"), std::string::npos);
+  EXPECT_TRUE(expected.ends_with("}}}\r\n"));
+}
+
+struct Place {
+  const char* name;
+  Input input;
+  Output output;
+};
+
+void PrintTo(const Place& place, std::ostream* os) {
+  *os << place.name;
+}
+
+class Demonstration : public ::testing::TestWithParam<Place> {};
+
+TEST_P(Demonstration, WritesTheExpectedBytesAndExitsWithZero) {
+  Launch launch;
+  launch.program = MAPPING_PATH;
+  launch.input = GetParam().input;
+  launch.output = GetParam().output;
+  const Outcome outcome = testprocess::Run(launch);
+  ASSERT_FALSE(outcome.timedOut);
+  EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
+  EXPECT_EQ(outcome.status, console::ExitOk);
+  EXPECT_EQ(outcome.out, Expected());
+  EXPECT_EQ(outcome.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Demonstration,
+                         ::testing::Values(Place{"Pipe", Input::Null, Output::Pipe},
+                                           Place{"PipeWithoutInput", Input::Closed, Output::Pipe},
+                                           Place{"Terminal", Input::Null, Output::Terminal}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Failure {
+  const char* name;
+  Output output;
+  const char* outputPath;
+  const char* report;
+};
+
+void PrintTo(const Failure& failure, std::ostream* os) {
+  *os << failure.name;
+}
+
+class UnwritableOutput : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(UnwritableOutput, EndsTheProgramWithOneLineOnStandardError) {
+  Launch launch;
+  launch.program = MAPPING_PATH;
+  launch.output = GetParam().output;
+  launch.outputPath = GetParam().outputPath;
+  const Outcome outcome = testprocess::Run(launch);
+  ASSERT_FALSE(outcome.timedOut);
+  EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
+  EXPECT_EQ(outcome.status, console::ExitOutputFailed);
+  EXPECT_EQ(outcome.err, GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutput,
+    ::testing::Values(Failure{"FullDevice", Output::Path, "/dev/full",
+                              "mapping: write error on standard output: No space left on device\n"},
+                      Failure{"Closed", Output::Closed, "",
+                              "mapping: write error on standard output: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
