@@ -10,7 +10,7 @@
 namespace mapping {
 namespace {
 
-// The digit for the remainder r is Digits3[r].
+// Indexed by the remainder of a division by 3.
 constexpr std::string_view Digits3 = "012";
 
 // The state of one run: the text slots and the index of the top one. Slot 0
@@ -32,9 +32,9 @@ void JoinTop(machine& run) {
 }
 
 void WrapTop(machine& run) {
-  std::string& top = run.slots[run.top];
-  top.insert(top.begin(), '{');
-  top += '}';
+  std::string& text = run.slots[run.top];
+  text.insert(text.begin(), '{');
+  text += '}';
 }
 
 }  // namespace
