@@ -75,12 +75,17 @@ std::int32_t OneAbove(std::int32_t position) {
   return position < INT32_MAX ? position + 1 : position;
 }
 
+// A 64-bit position sum held to the 32-bit range. Canonical operands never
+// need it; for broken ones it keeps positions near those given, so that no
+// wrapped value sets a subtraction walking across the whole range.
+std::int32_t Saturated(std::int64_t position) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
+}
+
 // Writes divisor * 2^shift into shifted, which is as long as divisor.
 void ShiftBits(const integers& divisor, std::int64_t shift, integers& shifted) {
-  // Canonical operands keep every sum within 0 to MaxPosition; the 64-bit sum
-  // and its wrap into 32 bits only make a broken operand harmless.
   std::transform(divisor.begin(), divisor.end(), shifted.begin(),
-                 [shift](std::int32_t e) { return static_cast<std::int32_t>(e + shift); });
+                 [shift](std::int32_t e) { return Saturated(e + shift); });
 }
 
 }  // namespace
@@ -220,7 +225,7 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
       ShiftBits(divisor, shift, shifted);
     }
     rest = SubtractBits(rest, shifted);
-    bits.push_back(static_cast<std::int32_t>(shift));
+    bits.push_back(Saturated(shift));
   }
 
   // The shifts came out highest first.
