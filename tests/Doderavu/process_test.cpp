@@ -21,12 +21,12 @@ std::vector<std::string> ReferenceLines(int count) {
   return lines;
 }
 
-struct Parts {
+struct LineFields {
   std::string dividend, divisor, quotient, remainder;
 };
 
-Parts Split(const std::string& line) {
-  Parts p;
+LineFields Split(const std::string& line) {
+  LineFields p;
   const auto slash = line.find(" / ");
   const auto equals = line.find(" = ");
   const auto rest = line.find(" rest ");
@@ -66,7 +66,7 @@ TEST(DoderavuOnAPipe, PrintsTheReferenceLinesAndEndsWhenTheReaderGoes) {
 TEST(DoderavuOnAPipe, TheFirstLinesCarryTheKnownDigits) {
   // Checked on the reference, which the test above holds the program to.
   const auto lines = ReferenceLines(3);
-  const Parts first = Split(lines[0]);
+  const LineFields first = Split(lines[0]);
   EXPECT_EQ(first.dividend.size(), 998u);
   EXPECT_EQ(first.dividend.substr(0, 30), "923732441518139483787323528351");
   EXPECT_EQ(first.divisor.size(), 100u);
@@ -75,13 +75,13 @@ TEST(DoderavuOnAPipe, TheFirstLinesCarryTheKnownDigits) {
   EXPECT_EQ(first.quotient.substr(0, 30), "158945752588865075800825578717");
   EXPECT_EQ(first.remainder.size(), 100u);
   EXPECT_EQ(first.remainder.substr(0, 30), "564266306394772311400599975232");
-  const Parts second = Split(lines[1]);
+  const LineFields second = Split(lines[1]);
   EXPECT_EQ(second.dividend.size(), 1000u);
   EXPECT_EQ(second.dividend.substr(0, 30), "370643950543110736321179613936");
   EXPECT_EQ(second.divisor.size(), 100u);
   EXPECT_EQ(second.divisor.substr(0, 30), "989459537765892674126287682475");
   EXPECT_EQ(second.quotient.size(), 900u);
-  const Parts third = Split(lines[2]);
+  const LineFields third = Split(lines[2]);
   EXPECT_EQ(third.divisor.size(), 99u);
   EXPECT_EQ(third.divisor.substr(0, 30), "906504855778217938857501869674");
 }
