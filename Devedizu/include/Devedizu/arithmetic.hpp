@@ -1,4 +1,9 @@
 // Addition, subtraction and long division on bit-position numbers.
+//
+// Operands are read only and count as the values they hold at the call, so a
+// result may go to the same variable as an operand. Results are new arrays
+// that share nothing with the operands. Time and memory grow with the span of
+// the positions involved, not just with the number of entries.
 #pragma once
 
 #include "Devedizu/bits.hpp"
@@ -7,11 +12,12 @@ namespace Devedizu {
 
 // Gives every entry of a and of b in ascending order, equal entries side by
 // side, a's first. Uses up both inputs: when both are non-empty, every entry
-// of each holds one more than the largest entry of the two when it returns;
-// when either is empty, neither is touched.
+// of each holds one more than the largest entry of the two when it returns
+// (MaxPosition + 1 at most); when either is empty, neither is touched.
 integers MergeBits(integers& a, integers& b);
 
-// Gives a + b.
+// Gives a + b. A carry out of position MaxPosition + 1, possible only for
+// operands above MaxPosition, stays at that position.
 integers AddBits(const integers& a, const integers& b);
 
 // Gives the larger of a and b minus the smaller, in either order; empty when
@@ -22,7 +28,8 @@ integers SubtractBits(const integers& a, const integers& b);
 void ReverseBits(integers& a);
 
 // Sets quotient to a div b and remainder to a mod b; both become zero when b
-// is zero. The outputs may be the same variables as the operands.
+// is zero. Both outputs are overwritten, the quotient first; either may be the
+// same variable as an operand.
 void DivideBits(const integers& a, const integers& b, integers& quotient, integers& remainder);
 
 }  // namespace Devedizu

@@ -12,21 +12,37 @@ namespace Devedizu {
 // A natural number as the positions of its 1-bits: the value is the sum of
 // 2^e over the elements e. Every value the module makes keeps the invariant
 // that the elements are 0 or greater and strictly ascending; the empty array
-// is zero. Positions must stay at or below 2^31 - 2 so that a carry or a
+// is zero. Positions must stay at or below MaxPosition so that a carry or a
 // merge's sentinel still fits.
+//
+// Every routine of the module is safe on any array, invariant or not: it
+// stays within its arrays, overflows nothing and ends. On an array that
+// breaks the invariant the result is defined but need not mean anything.
 using integers = std::vector<std::int32_t>;
 
+// The highest position an operand may hold: one more must still fit.
+inline constexpr std::int32_t MaxPosition = INT32_MAX - 1;
+
 // Gives the bit positions of the number written in `digits`, most significant
-// digit first; leading zeros are allowed and "" is zero.
+// digit first; leading zeros are allowed and "" is zero. A character other
+// than "0" to "9" counts as the digit 0. A text too long for its bits to fit
+// below MaxPosition (over 646 million digits) gives its value modulo
+// 2^(MaxPosition + 1).
 integers DecimalToBits(std::string_view digits);
 
-// Gives the decimal text of `a`, without leading zeros, "0" for zero.
+// Gives the decimal text of `a`, without leading zeros, "0" for zero. Time
+// grows with the square of the highest position, which the caller keeps
+// reasonable. Entries that break the invariant are skipped: walking down from
+// the last entry, an entry counts only when it lies below the one counted
+// before it and is not negative.
 std::string BitsToDecimal(const integers& a);
 
-// Gives the decimal text of twice `digits` plus `carry`; "" with a carry is "1".
+// Gives the decimal text of twice `digits` plus `carry`; "" with a carry is
+// "1". A character other than "0" to "9" counts as the digit 0.
 std::string DoubleDecimal(std::string_view digits, bool carry);
 
-// True exactly when a < b as numbers.
+// True exactly when a < b as numbers; decided by the first differing pair of
+// entries counted from the top.
 bool LessBits(const integers& a, const integers& b);
 
 // True exactly when a and b hold the same entries.
@@ -45,9 +61,15 @@ extern std::int32_t TimingStart;
 using ClockReader = std::int32_t (*)();
 extern ClockReader ReadClock;
 
+// The default clock: the current local time of day in whole milliseconds
+// since local midnight, from 0 up to, not including, 86400000.
+std::int32_t LocalTimeOfDay();
+
 // With TimingOn: the empty label resets TimingStart to the clock; any other
-// label writes "[ label : elapsed ms ]" and an end of line to the console.
-// With TimingOn false it does nothing at all.
+// label writes "[ label : elapsed ms ]" and an end of line to the console,
+// where elapsed is the clock minus TimingStart as a signed 32-bit difference
+// with no correction across midnight. With TimingOn false it does nothing at
+// all, and the clock is not read.
 void StopWatch(std::string_view label);
 
 }  // namespace Devedizu

@@ -1,0 +1,196 @@
+// Merge, addition, subtraction, reversal and division on small numbers whose
+// answers are worked out by hand.
+#include <gtest/gtest.h>
+
+#include "Devedizu/arithmetic.hpp"
+
+namespace {
+
+using Devedizu::integers;
+
+std::string Show(const integers& a) {
+  return ::testing::PrintToString(a);
+}
+
+TEST(MergeBits, TakesEveryEntryInOrderAndUsesUpItsInputs) {
+  struct Case {
+    integers a, b, merged, aAfter, bAfter;
+  };
+  const Case cases[] = {
+      {{0, 2, 3}, {2, 5}, {0, 2, 2, 3, 5}, {6, 6, 6}, {6, 6}},
+      {{2, 5}, {0, 2, 3}, {0, 2, 2, 3, 5}, {6, 6}, {6, 6, 6}},
+      {{4}, {4}, {4, 4}, {5}, {5}},
+      {{0, 1}, {7}, {0, 1, 7}, {8, 8}, {8}},
+      {{7}, {0, 1}, {0, 1, 7}, {8}, {8, 8}},
+      // An empty input leaves both as they were.
+      {{}, {1, 4}, {1, 4}, {}, {1, 4}},
+      {{1, 4}, {}, {1, 4}, {1, 4}, {}},
+      {{}, {}, {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    integers a = c.a, b = c.b;
+    EXPECT_EQ(Devedizu::MergeBits(a, b), c.merged) << Show(c.a) << " " << Show(c.b);
+    EXPECT_EQ(a, c.aAfter);
+    EXPECT_EQ(b, c.bAfter);
+  }
+}
+
+struct BinaryCase {
+  integers a, b, expected;
+};
+
+TEST(AddBits, FoldsEqualPositionsIntoCarries) {
+  const BinaryCase cases[] = {
+      {{}, {}, {}},
+      {{}, {1, 4}, {1, 4}},
+      {{1, 4}, {}, {1, 4}},
+      {{0, 1}, {0, 1}, {1, 2}},           // 3 + 3 = 6
+      {{0, 1, 2, 3}, {0}, {4}},           // 15 + 1 = 16, a carry through four positions
+      {{0}, {0, 1, 2, 3}, {4}},           //
+      {{0, 1, 2}, {0, 1, 2}, {1, 2, 3}},  // 7 + 7 = 14
+      {{0, 1, 3}, {0, 1, 2}, {1, 4}},     // 11 + 7 = 18
+      {{1, 3, 5}, {1, 3, 5}, {2, 4, 6}},  // the same number twice: every position up one
+      {{0, 2, 4}, {1, 3, 5}, {0, 1, 2, 3, 4, 5}},
+      {{1, 2, 3}, {0, 1, 2, 3}, {0, 2, 3, 4}},  // 14 + 15 = 29
+      {{5, 6}, {5, 6}, {6, 7}},
+      {{Devedizu::MaxPosition}, {Devedizu::MaxPosition}, {INT32_MAX}},
+  };
+  for (const auto& c : cases) {
+    const integers a = c.a, b = c.b;
+    EXPECT_EQ(Devedizu::AddBits(a, b), c.expected) << Show(c.a) << " + " << Show(c.b);
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+  }
+}
+
+TEST(AddBits, TakesTheSameArrayAsBothOperands) {
+  integers a = {0, 3, 4};
+  a = Devedizu::AddBits(a, a);
+  EXPECT_EQ(a, (integers{1, 4, 5}));
+}
+
+TEST(SubtractBits, GivesTheAbsoluteDifference) {
+  const BinaryCase cases[] = {
+      {{}, {}, {}},
+      {{1, 4}, {1, 4}, {}},
+      {{1, 4}, {}, {1, 4}},
+      {{}, {1, 4}, {1, 4}},
+      {{0, 2, 3}, {1, 2}, {0, 1, 2}},  // 13 - 6 = 7
+      {{1, 2}, {0, 2, 3}, {0, 1, 2}},  // and in the other order
+      {{0, 1, 2}, {1, 2}, {0}},        // 7 - 6 = 1, with an empty complement
+      {{4}, {0}, {0, 1, 2, 3}},        // 16 - 1 = 15, a borrow through four positions
+      {{0}, {4}, {0, 1, 2, 3}},
+      {{10}, {9}, {9}},
+      {{0, 10}, {9}, {0, 9}},
+      {{3, 4}, {0, 1, 2, 3}, {0, 3}},  // 24 - 15 = 9
+  };
+  for (const auto& c : cases) {
+    const integers a = c.a, b = c.b;
+    EXPECT_EQ(Devedizu::SubtractBits(a, b), c.expected) << Show(c.a) << " - " << Show(c.b);
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+  }
+}
+
+TEST(SubtractBits, ReachesTheHighestPositions) {
+  constexpr std::int32_t top = Devedizu::MaxPosition;
+  EXPECT_EQ(Devedizu::SubtractBits({top - 1, top}, {top}), (integers{top - 1}));
+  EXPECT_EQ(Devedizu::SubtractBits({top}, {top - 1}), (integers{top - 1}));
+}
+
+TEST(ReverseBits, ReversesInPlace) {
+  struct Case {
+    integers a, reversed;
+  };
+  const Case cases[] = {
+      {{}, {}}, {{4}, {4}}, {{1, 2}, {2, 1}}, {{1, 2, 3}, {3, 2, 1}}, {{0, 5, 7, 9}, {9, 7, 5, 0}},
+  };
+  for (const auto& c : cases) {
+    integers a = c.a;
+    Devedizu::ReverseBits(a);
+    EXPECT_EQ(a, c.reversed) << Show(c.a);
+  }
+}
+
+TEST(DivideBits, GivesQuotientAndRemainder) {
+  struct Case {
+    const char* name;
+    integers a, b, quotient, remainder;
+  };
+  const Case cases[] = {
+      {"any / 0", {1, 3, 4}, {}, {}, {}},
+      {"0 / 0", {}, {}, {}, {}},
+      {"0 / 18", {}, {1, 4}, {}, {}},
+      {"5 / 18", {0, 2}, {1, 4}, {}, {0, 2}},
+      {"18 / 18", {1, 4}, {1, 4}, {0}, {}},
+      {"12 / 3", {2, 3}, {0, 1}, {2}, {}},
+      {"26 / 1", {1, 3, 4}, {0}, {1, 3, 4}, {}},
+      {"26 / 4", {1, 3, 4}, {2}, {1, 2}, {1}},
+      {"100 / 7", {2, 5, 6}, {0, 1, 2}, {1, 2, 3}, {1}},  // the lined-up divisor is too large
+      {"45 / 5", {0, 2, 3, 5}, {0, 2}, {0, 3}, {}},       // the lined-up divisor fits at once
+      {"255 / 16", {0, 1, 2, 3, 4, 5, 6, 7}, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}},
+      {"256 / 255", {8}, {0, 1, 2, 3, 4, 5, 6, 7}, {0}, {0}},
+      {"2^40 / 3",
+       {40},
+       {0, 1},
+       {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38},
+       {0}},
+  };
+  for (const auto& c : cases) {
+    const integers a = c.a, b = c.b;
+    integers quotient = {7, 8}, remainder = {9};  // overwritten, whatever they held
+    Devedizu::DivideBits(a, b, quotient, remainder);
+    EXPECT_EQ(quotient, c.quotient) << c.name;
+    EXPECT_EQ(remainder, c.remainder) << c.name;
+    EXPECT_EQ(a, c.a) << c.name;
+    EXPECT_EQ(b, c.b) << c.name;
+  }
+}
+
+TEST(DivideBits, WritesIntoTheOperandsOwnVariables) {
+  // 100 / 7 = 14 rest 2, for every way the outputs can alias the operands.
+  const integers hundred = {2, 5, 6}, seven = {0, 1, 2};
+  const integers fourteen = {1, 2, 3}, two = {1};
+  {
+    integers a = hundred, b = seven;
+    Devedizu::DivideBits(a, b, a, b);
+    EXPECT_EQ(a, fourteen);
+    EXPECT_EQ(b, two);
+  }
+  {
+    integers a = hundred, b = seven;
+    Devedizu::DivideBits(a, b, b, a);
+    EXPECT_EQ(b, fourteen);
+    EXPECT_EQ(a, two);
+  }
+  {
+    integers a = hundred, r;
+    Devedizu::DivideBits(a, seven, r, a);
+    EXPECT_EQ(r, fourteen);
+    EXPECT_EQ(a, two);
+  }
+  {
+    // The early answers alias too: 5 / 18 = 0 rest 5, 18 / 18 = 1 rest 0.
+    integers a = {0, 2}, b = {1, 4};
+    Devedizu::DivideBits(a, b, a, b);
+    EXPECT_EQ(a, integers{});
+    EXPECT_EQ(b, (integers{0, 2}));
+    integers c = {1, 4}, d = {1, 4};
+    Devedizu::DivideBits(c, d, d, c);
+    EXPECT_EQ(d, integers{0});
+    EXPECT_EQ(c, integers{});
+  }
+}
+
+TEST(DivideBits, ReachesTheHighestPositions) {
+  constexpr std::int32_t top = Devedizu::MaxPosition;
+  integers q, r;
+  Devedizu::DivideBits({top - 1, top}, {top}, q, r);
+  EXPECT_EQ(q, integers{0});
+  EXPECT_EQ(r, integers{top - 1});
+  Devedizu::DivideBits({top}, {top - 1}, q, r);
+  EXPECT_EQ(q, integers{1});
+  EXPECT_EQ(r, integers{});
+}
+
+}  // namespace

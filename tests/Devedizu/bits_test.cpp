@@ -1,0 +1,240 @@
+// Decimal conversion, comparison, copy and the stopwatch.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "Devedizu/bits.hpp"
+#include "console.hpp"
+
+namespace {
+
+using Devedizu::integers;
+
+struct TextCase {
+  std::string text;
+  integers bits;
+};
+
+TEST(DecimalToBits, GivesThePositionsOfTheOneBits) {
+  const TextCase cases[] = {
+      {"", {}},     // the text of an all-zero draw: zero
+      {"0", {}},    //
+      {"00", {}},   //
+      {"1", {0}},   //
+      {"01", {0}},  // a leading zero
+      {"007", {0, 1, 2}},
+      {"10", {1, 3}},
+      {"9", {0, 3}},  // the most bits one digit can give
+      {"99", {0, 1, 5, 6}},
+      {"256", {8}},
+      {"255", {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"4294967296", {32}},
+      {"18446744073709551615",
+       {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+        44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Devedizu::DecimalToBits(c.text), c.bits) << c.text;
+}
+
+TEST(DecimalToBits, CountsACharacterThatIsNoDigitAsZero) {
+  const TextCase cases[] = {
+      {"x", {}},
+      {"1a", {1, 3}},  // "10"
+      {"/", {}},
+      {":5", {0, 2}},  // the neighbours of "0" and "9"
+      {"\xff"
+       "1",
+       {0}},
+      {std::string("1\0", 2), {1, 3}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Devedizu::DecimalToBits(c.text), c.bits) << c.text;
+}
+
+TEST(BitsToDecimal, GivesTheDecimalTextWithoutLeadingZeros) {
+  const TextCase cases[] = {
+      {"0", {}},
+      {"1", {0}},
+      {"10", {1, 3}},
+      {"7", {0, 1, 2}},
+      {"256", {8}},
+      {"4294967296", {32}},
+      {"9223372036854775809", {0, 63}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Devedizu::BitsToDecimal(c.bits), c.text) << c.text;
+}
+
+TEST(DecimalConversion, GivesBackEveryTextWithoutLeadingZeros) {
+  // Long runs of one digit, and texts of the battery's length.
+  std::string texts[] = {"1",
+                         "9",
+                         std::string(1000, '9'),
+                         "1" + std::string(999, '0'),
+                         "5" + std::string(998, '0') + "1",
+                         std::string(500, '1') + std::string(500, '8')};
+  for (const auto& text : texts)
+    EXPECT_EQ(Devedizu::BitsToDecimal(Devedizu::DecimalToBits(text)), text);
+}
+
+TEST(DoubleDecimal, DoublesAndAddsTheCarry) {
+  struct Case {
+    std::string text;
+    bool carry;
+    std::string doubled;
+  };
+  const Case cases[] = {
+      {"", true, "1"},       {"", false, ""},  {"95", true, "191"}, {"5", false, "10"},
+      {"0", false, "0"},     {"0", true, "1"}, {"4", true, "9"},    {"49", true, "99"},
+      {"999", true, "1999"}, {"x", true, "1"},  // a non-digit counts as 0
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Devedizu::DoubleDecimal(c.text, c.carry), c.doubled) << c.text << " " << c.carry;
+}
+
+struct PairCase {
+  integers a;
+  integers b;
+  bool expected;
+};
+
+TEST(LessBits, DecidesAtTheFirstDifferenceFromTheTop) {
+  const PairCase cases[] = {
+      {{}, {}, false},
+      {{}, {0}, true},
+      {{0}, {}, false},
+      {{3, 5}, {1, 3, 5}, true},
+      {{1, 3, 5}, {3, 5}, false},
+      {{2}, {0, 1}, false},
+      {{0, 1}, {2}, true},
+      {{1, 3, 5}, {1, 3, 5}, false},
+      {{0, 4}, {1, 4}, true},
+      {{1, 4}, {0, 4}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Devedizu::LessBits(c.a, c.b), c.expected)
+        << ::testing::PrintToString(c.a) << " < " << ::testing::PrintToString(c.b);
+  }
+}
+
+TEST(EqualBits, ComparesEveryEntry) {
+  const PairCase cases[] = {
+      {{}, {}, true},         {{1}, {1, 2}, false},    {{1, 2}, {1, 3}, false},
+      {{1, 2}, {1, 2}, true}, {{1, 2}, {0, 2}, false}, {{}, {0}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Devedizu::EqualBits(c.a, c.b), c.expected)
+        << ::testing::PrintToString(c.a) << " == " << ::testing::PrintToString(c.b);
+  }
+}
+
+TEST(CopyBits, MakesAnIndependentArray) {
+  const integers source = {1, 3, 5};
+  integers copy = Devedizu::CopyBits(source);
+  EXPECT_EQ(copy, source);
+  copy[1] = 4;
+  copy.push_back(9);
+  EXPECT_EQ(source, (integers{1, 3, 5}));
+  EXPECT_NE(copy.data(), source.data());
+}
+
+// The stopwatch, with the console on a pipe and the clock replaced.
+class Stopwatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(out_), 0);
+    ::fcntl(out_[0], F_SETFL, O_NONBLOCK);
+    console::Attach(out_[1], 0, false);
+    reads_ = 0;
+    Devedizu::ReadClock = [] {
+      ++reads_;
+      return times_[reads_ - 1 < 2 ? reads_ - 1 : 1];
+    };
+  }
+  void TearDown() override {
+    Devedizu::TimingOn = false;
+    Devedizu::ReadClock = Devedizu::LocalTimeOfDay;
+    console::Attach(1, 0, false);
+    ::close(out_[0]);
+    ::close(out_[1]);
+  }
+  std::string Sent() {
+    console::Flush();
+    std::string got;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(out_[0], chunk, sizeof chunk)) > 0)
+      got.append(chunk, static_cast<std::size_t>(n));
+    return got;
+  }
+  // The clock's first and every later reading.
+  static void StandAt(std::int32_t first, std::int32_t later) {
+    times_[0] = first;
+    times_[1] = later;
+  }
+  static inline std::int32_t times_[2] = {0, 0};
+  static inline int reads_ = 0;
+  int out_[2] = {-1, -1};
+};
+
+TEST_F(Stopwatch, SwitchedOffWritesNothingAndKeepsItsStart) {
+  Devedizu::TimingOn = false;
+  Devedizu::TimingStart = 1234;
+  StandAt(5000, 6000);
+  Devedizu::StopWatch("");
+  Devedizu::StopWatch("bitmap");
+  EXPECT_EQ(Devedizu::DecimalToBits("10"), (integers{1, 3}));
+  EXPECT_EQ(Devedizu::BitsToDecimal({1, 3}), "10");
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(Devedizu::TimingStart, 1234);
+  EXPECT_EQ(reads_, 0);
+}
+
+TEST_F(Stopwatch, TimesEachConversion) {
+  Devedizu::TimingOn = true;
+  StandAt(1000, 1250);
+  Devedizu::DecimalToBits("10");
+  EXPECT_EQ(Sent(), "[ bitmap : 250 ms ]\r\n");
+  EXPECT_EQ(Devedizu::TimingStart, 1000);  // a report does not reset
+  reads_ = 0;
+  StandAt(2000, 2007);
+  Devedizu::BitsToDecimal({1, 3});
+  EXPECT_EQ(Sent(), "[ decimaal : 7 ms ]\r\n");
+}
+
+TEST_F(Stopwatch, AReportAfterMidnightForAResetBeforeItIsNegative) {
+  Devedizu::TimingOn = true;
+  StandAt(86399500, 500);  // 23:59:59.500, then 00:00:00.500
+  Devedizu::DecimalToBits("7");
+  EXPECT_EQ(Sent(), "[ bitmap : -86399000 ms ]\r\n");
+}
+
+TEST_F(Stopwatch, ZeroIsWrittenWithoutAReportButStillResets) {
+  Devedizu::TimingOn = true;
+  Devedizu::TimingStart = 0;
+  StandAt(4321, 9999);
+  EXPECT_EQ(Devedizu::BitsToDecimal({}), "0");
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(Devedizu::TimingStart, 4321);
+}
+
+TEST_F(Stopwatch, ADifferenceBeyond32BitsWraps) {
+  // No real clock gives such readings; a replaced one may.
+  Devedizu::TimingOn = true;
+  Devedizu::TimingStart = INT32_MIN;
+  StandAt(INT32_MAX, INT32_MAX);
+  Devedizu::StopWatch("x");
+  EXPECT_EQ(Sent(), "[ x : -1 ms ]\r\n");
+}
+
+TEST(LocalTimeOfDay, StaysWithinOneDay) {
+  const std::int32_t now = Devedizu::LocalTimeOfDay();
+  EXPECT_GE(now, 0);
+  EXPECT_LT(now, 86400000);
+}
+
+}  // namespace

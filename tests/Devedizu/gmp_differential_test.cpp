@@ -1,0 +1,370 @@
+// Devedizu against GMP on thousands of operands: random sizes from zero to
+// beyond 1000 decimal digits, and the shapes that drive carries and borrows
+// into their corners. Numbers go to and from GMP bit by bit (mpz_setbit,
+// mpz_scan1), independently of the decimal conversions under test.
+//
+// The operands come from a fixed seed, so every run is the same; set
+// DEVEDIZU_TEST_SEED to try others. A failure names the seed and the operands.
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "Devedizu/Devedizu.hpp"
+
+namespace {
+
+using Devedizu::integers;
+
+// An mpz_t that clears itself.
+struct Number {
+  mpz_t z;
+  Number() {
+    mpz_init(z);
+  }
+  ~Number() {
+    mpz_clear(z);
+  }
+  Number(const Number&) = delete;
+  Number& operator=(const Number&) = delete;
+};
+
+void SetBits(Number& n, const integers& a) {
+  mpz_set_ui(n.z, 0);
+  for (const std::int32_t e : a)
+    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(e));
+}
+
+integers Bits(const Number& n) {
+  integers a;
+  constexpr auto none = ~mp_bitcnt_t{0};
+  for (mp_bitcnt_t i = mpz_scan1(n.z, 0); i != none; i = mpz_scan1(n.z, i + 1))
+    a.push_back(static_cast<std::int32_t>(i));
+  return a;
+}
+
+std::string Decimal(const Number& n) {
+  std::string text(mpz_sizeinbase(n.z, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, n.z);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+std::string Decimal(const integers& a) {
+  Number n;
+  SetBits(n, a);
+  return Decimal(n);
+}
+
+std::uint64_t Seed() {
+  const char* chosen = std::getenv("DEVEDIZU_TEST_SEED");
+  return chosen != nullptr ? std::strtoull(chosen, nullptr, 0) : 20240611u;
+}
+
+std::string SeedNote(std::uint64_t seed) {
+  return "DEVEDIZU_TEST_SEED=" + std::to_string(seed);
+}
+
+using Random = std::mt19937_64;
+
+std::int64_t Uniform(Random& random, std::int64_t lo, std::int64_t hi) {
+  return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
+}
+
+// A size in bits: mostly small, often a few hundred, sometimes beyond 1000
+// decimal digits (3322 bits).
+int RandomSize(Random& random) {
+  const auto pick = Uniform(random, 0, 99);
+  if (pick < 45) return static_cast<int>(Uniform(random, 0, 70));
+  if (pick < 88) return static_cast<int>(Uniform(random, 0, 700));
+  return static_cast<int>(Uniform(random, 700, 4200));
+}
+
+// A number below 2^size, its top bit set when size > 0, in one of the shapes
+// that matter for carries and borrows.
+integers RandomBits(Random& random, int size) {
+  integers a;
+  if (size <= 0) return a;
+  const int top = size - 1;
+  switch (Uniform(random, 0, 5)) {
+    case 0:  // every bit a coin toss
+      for (int p = 0; p < top; ++p)
+        if (Uniform(random, 0, 1) == 1) a.push_back(p);
+      break;
+    case 1:  // sparse
+      for (int p = 0; p < top; ++p)
+        if (Uniform(random, 0, 39) == 0) a.push_back(p);
+      break;
+    case 2: {  // long runs of ones and zeros
+      bool ones = Uniform(random, 0, 1) == 1;
+      for (int p = 0; p < top;) {
+        const int run = static_cast<int>(Uniform(random, 1, 80));
+        for (int q = p; q < p + run && q < top; ++q)
+          if (ones) a.push_back(q);
+        p += run;
+        ones = !ones;
+      }
+      break;
+    }
+    case 3:  // a power of two
+      break;
+    case 4:  // 2^size - 1
+      for (int p = 0; p < top; ++p)
+        a.push_back(p);
+      break;
+    default:  // dense: few zeros
+      for (int p = 0; p < top; ++p)
+        if (Uniform(random, 0, 39) != 0) a.push_back(p);
+      break;
+  }
+  a.push_back(top);
+  return a;
+}
+
+// A decimal text of up to 1200 digits, mostly far fewer: random digits, or runs of one digit,
+// with or without leading zeros.
+std::string RandomText(Random& random) {
+  const auto pick = Uniform(random, 0, 9);
+  const auto length = pick < 5   ? Uniform(random, 0, 60)
+                      : pick < 9 ? Uniform(random, 0, 400)
+                                 : Uniform(random, 400, 1200);
+  std::string text;
+  if (Uniform(random, 0, 1) == 0) {
+    for (std::int64_t i = 0; i < length; ++i)
+      text.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
+  } else {
+    while (static_cast<std::int64_t>(text.size()) < length) {
+      const char digit = "0123456789"[Uniform(random, 0, 9)];
+      text.append(static_cast<std::size_t>(Uniform(random, 1, 200)), digit);
+    }
+    text.resize(static_cast<std::size_t>(length));
+  }
+  if (Uniform(random, 0, 4) == 0)
+    text.insert(0, static_cast<std::size_t>(Uniform(random, 1, 5)), '0');
+  return text;
+}
+
+std::string Operands(const integers& a, const integers& b) {
+  return "a = " + Decimal(a) + "\nb = " + Decimal(b);
+}
+
+// DivideBits against mpz_tdiv_qr and against q * b + r = a with r < b, with
+// the operands unchanged afterwards and, when asked, with the outputs in the
+// operands' own variables.
+::testing::AssertionResult Divides(const integers& a, const integers& b, bool aliased) {
+  const integers a0 = a, b0 = b;
+  integers q, r;
+  Devedizu::DivideBits(a, b, q, r);
+  if (a != a0 || b != b0)
+    return ::testing::AssertionFailure() << "operand changed\n" << Operands(a0, b0);
+  Number na, nb, nq, nr, check;
+  SetBits(na, a);
+  SetBits(nb, b);
+  if (mpz_sgn(nb.z) != 0) mpz_tdiv_qr(nq.z, nr.z, na.z, nb.z);
+  if (q != Bits(nq) || r != Bits(nr))
+    return ::testing::AssertionFailure()
+           << "quotient " << Decimal(q) << " rest " << Decimal(r) << "\nexpected " << Decimal(nq)
+           << " rest " << Decimal(nr) << "\n"
+           << Operands(a, b);
+  if (mpz_sgn(nb.z) != 0) {
+    SetBits(nq, q);
+    SetBits(nr, r);
+    mpz_mul(check.z, nq.z, nb.z);
+    mpz_add(check.z, check.z, nr.z);
+    if (mpz_cmp(check.z, na.z) != 0 || mpz_cmp(nr.z, nb.z) >= 0)
+      return ::testing::AssertionFailure() << "q * b + r != a\n" << Operands(a, b);
+  }
+  if (aliased) {
+    integers x = a, y = b;
+    Devedizu::DivideBits(x, y, x, y);
+    if (x != q || y != r)
+      return ::testing::AssertionFailure() << "aliased outputs differ\n" << Operands(a, b);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Differential, DecimalTextsConvertBothWays) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed);
+  for (int i = 0; i < 1500; ++i) {
+    const std::string text = RandomText(random);
+    Number n;
+    if (!text.empty()) mpz_set_str(n.z, text.c_str(), 10);
+    const integers bits = Devedizu::DecimalToBits(text);
+    ASSERT_EQ(bits, Bits(n)) << "text " << text;
+    ASSERT_EQ(Devedizu::BitsToDecimal(bits), Decimal(n)) << "text " << text;
+  }
+}
+
+TEST(Differential, BitPatternsConvertToDecimalAndBack) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 1);
+  for (int i = 0; i < 1500; ++i) {
+    const integers bits = RandomBits(random, RandomSize(random));
+    const std::string text = Devedizu::BitsToDecimal(bits);
+    ASSERT_EQ(text, Decimal(bits)) << "positions " << ::testing::PrintToString(bits);
+    ASSERT_EQ(Devedizu::DecimalToBits(text), bits) << "text " << text;
+  }
+}
+
+TEST(Differential, AddBitsAddsInEitherOrder) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 2);
+  for (int i = 0; i < 3000; ++i) {
+    const integers a = RandomBits(random, RandomSize(random));
+    const integers b = i % 7 == 0 ? a : RandomBits(random, RandomSize(random));
+    const integers a0 = a, b0 = b;
+    Number na, nb, sum;
+    SetBits(na, a);
+    SetBits(nb, b);
+    mpz_add(sum.z, na.z, nb.z);
+    const integers expected = Bits(sum);
+    ASSERT_EQ(Devedizu::AddBits(a, b), expected) << Operands(a, b);
+    ASSERT_EQ(Devedizu::AddBits(b, a), expected) << Operands(a, b);
+    ASSERT_TRUE(a == a0 && b == b0) << "operand changed\n" << Operands(a0, b0);
+    integers x = a;
+    x = Devedizu::AddBits(x, b);
+    ASSERT_EQ(x, expected) << "aliased\n" << Operands(a, b);
+  }
+}
+
+TEST(Differential, SubtractBitsGivesTheDifferenceInEitherOrder) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 3);
+  for (int i = 0; i < 3000; ++i) {
+    const integers a = RandomBits(random, RandomSize(random));
+    integers b;
+    Number na, nb, difference;
+    SetBits(na, a);
+    switch (i % 4) {
+      case 0:  // one more or one less, equal, or a power of two away
+        mpz_set(nb.z, na.z);
+        if (i % 3 == 0) mpz_add_ui(nb.z, nb.z, 1);
+        if (i % 3 == 1 && mpz_sgn(nb.z) > 0) mpz_sub_ui(nb.z, nb.z, 1);
+        if (i % 5 == 0) mpz_setbit(nb.z, static_cast<mp_bitcnt_t>(Uniform(random, 0, 4000)));
+        b = Bits(nb);
+        break;
+      default:
+        b = RandomBits(random, RandomSize(random));
+        SetBits(nb, b);
+        break;
+    }
+    const integers a0 = a, b0 = b;
+    mpz_sub(difference.z, na.z, nb.z);
+    mpz_abs(difference.z, difference.z);
+    const integers expected = Bits(difference);
+    ASSERT_EQ(Devedizu::SubtractBits(a, b), expected) << Operands(a, b);
+    ASSERT_EQ(Devedizu::SubtractBits(b, a), expected) << Operands(a, b);
+    ASSERT_TRUE(a == a0 && b == b0) << "operand changed\n" << Operands(a0, b0);
+    integers y = b;
+    y = Devedizu::SubtractBits(a, y);
+    ASSERT_EQ(y, expected) << "aliased\n" << Operands(a, b);
+  }
+}
+
+TEST(Differential, DivideBitsOnRandomOperands) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 4);
+  for (int i = 0; i < 1500; ++i) {
+    const int size = RandomSize(random);
+    const integers a = RandomBits(random, size);
+    // Mostly smaller than the dividend, sometimes larger, sometimes zero.
+    const integers b = RandomBits(random, static_cast<int>(Uniform(random, 0, size + 8)));
+    ASSERT_TRUE(Divides(a, b, i % 4 == 0));
+  }
+}
+
+TEST(Differential, DivideBitsOnHardShapes) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 5);
+  const int sizes[] = {1, 2, 3, 31, 32, 33, 63, 64, 65, 100, 333, 1000, 3322};
+  for (const int k : sizes) {
+    for (const int j : sizes) {
+      if (j > k) continue;
+      Number n, d, m;
+      // 2^k, 2^k - 1, 2^k + 1 over 2^j, 2^j - 1, 2^j + 1.
+      for (const int dn : {-1, 0, 1}) {
+        for (const int dd : {-1, 0, 1}) {
+          mpz_set_ui(n.z, 0);
+          mpz_setbit(n.z, static_cast<mp_bitcnt_t>(k));
+          mpz_set_ui(d.z, 0);
+          mpz_setbit(d.z, static_cast<mp_bitcnt_t>(j));
+          if (dn < 0) mpz_sub_ui(n.z, n.z, 1);
+          if (dn > 0) mpz_add_ui(n.z, n.z, 1);
+          if (dd < 0) mpz_sub_ui(d.z, d.z, 1);
+          if (dd > 0) mpz_add_ui(d.z, d.z, 1);
+          ASSERT_TRUE(Divides(Bits(n), Bits(d), false));
+        }
+      }
+      // Built as q * d + c, so the remainder is known to be c: zero, the
+      // largest possible, and anything in between.
+      const integers q = RandomBits(random, k - j + 1);
+      const integers dBits = RandomBits(random, j);
+      SetBits(n, q);
+      SetBits(d, dBits);
+      for (const int which : {0, 1, 2}) {
+        mpz_mul(m.z, n.z, d.z);
+        if (which == 1) {
+          mpz_add(m.z, m.z, d.z);
+          mpz_sub_ui(m.z, m.z, 1);
+        }
+        if (which == 2) {
+          Number c;
+          SetBits(c, RandomBits(random, j));
+          mpz_mod(c.z, c.z, d.z);
+          mpz_add(m.z, m.z, c.z);
+        }
+        ASSERT_TRUE(Divides(Bits(m), dBits, which == 0));
+      }
+    }
+  }
+  // A divisor of 1, the dividend itself, and one more and one less than it.
+  for (int i = 0; i < 60; ++i) {
+    const integers a = RandomBits(random, RandomSize(random) + 1);
+    Number n, d;
+    SetBits(n, a);
+    ASSERT_TRUE(Divides(a, integers{0}, i % 2 == 0));
+    ASSERT_TRUE(Divides(a, a, i % 2 == 0));
+    mpz_add_ui(d.z, n.z, 1);
+    ASSERT_TRUE(Divides(a, Bits(d), false));
+    mpz_sub_ui(d.z, n.z, 1);
+    ASSERT_TRUE(Divides(a, Bits(d), false));
+    ASSERT_TRUE(Divides(Bits(d), a, false));
+  }
+}
+
+TEST(Differential, DivideBitsOnTheBatteryShape) {
+  // A 1000-digit text over a 100-digit text, through both conversions.
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 6);
+  for (int i = 0; i < 12; ++i) {
+    std::string dividend, divisor;
+    for (int k = 0; k < 1000; ++k)
+      dividend.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
+    for (int k = 0; k < 100; ++k)
+      divisor.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
+    const integers a = Devedizu::DecimalToBits(dividend);
+    const integers b = Devedizu::DecimalToBits(divisor);
+    ASSERT_TRUE(Divides(a, b, i % 3 == 0));
+    integers q, r;
+    Devedizu::DivideBits(a, b, q, r);
+    Number n, d, nq, nr;
+    mpz_set_str(n.z, dividend.c_str(), 10);
+    mpz_set_str(d.z, divisor.c_str(), 10);
+    mpz_tdiv_qr(nq.z, nr.z, n.z, d.z);
+    ASSERT_EQ(Devedizu::BitsToDecimal(q), Decimal(nq)) << dividend << " / " << divisor;
+    ASSERT_EQ(Devedizu::BitsToDecimal(r), Decimal(nr)) << dividend << " / " << divisor;
+  }
+}
+
+}  // namespace
