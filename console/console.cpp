@@ -139,8 +139,10 @@ bool ReadLine() {
     if (inStart == inEnd) {
       const ssize_t n = ::read(inFd, inBuffer, sizeof inBuffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail("read error on standard input", errno, ExitInputFailed);
-      if (n == 0) {
+      // A program started with standard input closed has no input at all:
+      // that is its end, not a failure of a read.
+      if (n < 0 && errno != EBADF) Fail("read error on standard input", errno, ExitInputFailed);
+      if (n <= 0) {
         inputEnded = true;
         break;
       }

@@ -73,8 +73,8 @@ void Flush();
 
 // Reads up to and including the next line feed and throws it away, in bounded
 // memory whatever the line's length. Returns false at end of input: a read of
-// zero bytes, a closed pipe, or the character 26. The end is sticky: from then
-// on every call returns false at once without reading.
+// zero bytes, a closed pipe, a closed standard input, or the character 26. The end is sticky: from
+// then on every call returns false at once without reading.
 bool ReadLine();
 
 // Flushes and closes standard output and returns ExitOk; a failure there ends

@@ -29,7 +29,8 @@ class Piped : public ::testing::Test {
     std::string got;
     char chunk[4096];
     ssize_t n;
-    while ((n = ::read(out_[0], chunk, sizeof chunk)) > 0) got.append(chunk, n);
+    while ((n = ::read(out_[0], chunk, sizeof chunk)) > 0)
+      got.append(chunk, n);
     return got;
   }
   void Feed(const std::string& bytes) {
@@ -101,21 +102,34 @@ TEST_P(Formats, WriteTheExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, Formats,
-    ::testing::Values(
-        FormatCase{"FieldPadsOnTheLeft", [] { console::Write(console::Field{"valid", 7}); },
-                   "  valid"},
-        FormatCase{"FieldNeverCuts", [] { console::Write(console::Field{"0201012", 5}); },
-                   "0201012"},
-        FormatCase{"FieldOfNegativeWidth", [] { console::Write(console::Field{"ab", -3}); }, "ab"},
-        FormatCase{"FieldOfExactWidth", [] { console::Write(console::Field{"abc", 3}); }, "abc"},
-        FormatCase{"Zero", [] { console::Write(0); }, "0"},
-        FormatCase{"Negative", [] { console::Write(-42); }, "-42"},
-        FormatCase{"MostNegative", [] { console::Write(INT32_MIN); }, "-2147483648"},
-        FormatCase{"MostPositive", [] { console::Write(INT32_MAX); }, "2147483647"},
-        FormatCase{"Character", [] { console::Write('%'); }, "%"},
-        FormatCase{"LineEndIsCrLf", [] { console::WriteLine(); }, "\r\n"},
-        FormatCase{"ItemsInOrder", [] { console::WriteLine(1, '+', 2, " = ", "{}"); },
-                   "1+2 = {}\r\n"}),
+    ::testing::Values(FormatCase{"FieldPadsOnTheLeft",
+                                 [] {
+                                   console::Write(console::Field{"valid", 7});
+                                 },
+                                 "  valid"},
+                      FormatCase{"FieldNeverCuts",
+                                 [] {
+                                   console::Write(console::Field{"0201012", 5});
+                                 },
+                                 "0201012"},
+                      FormatCase{"FieldOfNegativeWidth",
+                                 [] {
+                                   console::Write(console::Field{"ab", -3});
+                                 },
+                                 "ab"},
+                      FormatCase{"FieldOfExactWidth",
+                                 [] {
+                                   console::Write(console::Field{"abc", 3});
+                                 },
+                                 "abc"},
+                      FormatCase{"Zero", [] { console::Write(0); }, "0"},
+                      FormatCase{"Negative", [] { console::Write(-42); }, "-42"},
+                      FormatCase{"MostNegative", [] { console::Write(INT32_MIN); }, "-2147483648"},
+                      FormatCase{"MostPositive", [] { console::Write(INT32_MAX); }, "2147483647"},
+                      FormatCase{"Character", [] { console::Write('%'); }, "%"},
+                      FormatCase{"LineEndIsCrLf", [] { console::WriteLine(); }, "\r\n"},
+                      FormatCase{"ItemsInOrder", [] { console::WriteLine(1, '+', 2, " = ", "{}"); },
+                                 "1+2 = {}\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Piped, ReadLineThrowsAwayOneLineAtATime) {
@@ -124,7 +138,7 @@ TEST_F(Piped, ReadLineThrowsAwayOneLineAtATime) {
   EndInput();
   EXPECT_TRUE(console::ReadLine());
   EXPECT_TRUE(console::ReadLine());
-  EXPECT_TRUE(console::ReadLine());  // the empty line
+  EXPECT_TRUE(console::ReadLine());   // the empty line
   EXPECT_FALSE(console::ReadLine());  // "last" and then the end
   EXPECT_FALSE(console::ReadLine());
 }
@@ -146,7 +160,8 @@ TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::size_t at = 0;
-    while (at < line.size()) at += ::write(in_[1], line.data() + at, line.size() - at);
+    while (at < line.size())
+      at += ::write(in_[1], line.data() + at, line.size() - at);
     ::write(in_[1], "\nnext\n", 6);
     ::_exit(0);
   }
@@ -155,6 +170,13 @@ TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
   EXPECT_TRUE(console::ReadLine());
   EXPECT_FALSE(console::ReadLine());
   ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(Piped, AClosedInputDescriptorIsTheEndOfInput) {
+  Attach(false);
+  console::Attach(out_[1], 1000, false);  // a descriptor that is not open
+  EXPECT_FALSE(console::ReadLine());
+  EXPECT_FALSE(console::ReadLine());
 }
 
 using ConsoleDeathTest = Piped;
