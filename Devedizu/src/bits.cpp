@@ -152,7 +152,7 @@ std::int32_t LocalTimeOfDay() {
   std::tm local{};
   if (localtime_r(&calendar, &local) == nullptr) return 0;
   const std::int64_t sinceMidnight =
-      (std::int64_t{local.tm_hour} * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+      (std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + local.tm_sec) * 1000 +
       millisecond.count();
   // Rounding 23:59:59.9995 or later to the nearest millisecond reaches the
   // next midnight, which is 0.

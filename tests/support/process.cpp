@@ -115,18 +115,28 @@ Outcome Run(const Launch& launch) {
     ::signal(SIGPIPE, SIG_DFL);
     int in = -1;
     switch (launch.input) {
-      case Input::Null: in = ::open("/dev/null", O_RDONLY | O_CLOEXEC); break;
-      case Input::Closed: break;
-      case Input::Path: in = ::open(launch.inputPath.c_str(), O_RDONLY | O_CLOEXEC); break;
-      case Input::Data: in = inRead; break;
+      case Input::Null:
+        in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        break;
+      case Input::Closed:
+        break;
+      case Input::Path:
+        in = ::open(launch.inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+        break;
+      case Input::Data:
+        in = inRead;
+        break;
     }
     int out = -1;
     switch (launch.output) {
-      case Output::Pipe: out = outWrite; break;
+      case Output::Pipe:
+        out = outWrite;
+        break;
       case Output::Path:
         out = ::open(launch.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         break;
-      case Output::Closed: break;
+      case Output::Closed:
+        break;
       case Output::Terminal:
         ::setsid();
         ::ioctl(outWrite, TIOCSCTTY, 0);
@@ -148,7 +158,8 @@ Outcome Run(const Launch& launch) {
     ::signal(SIGPIPE, SIG_IGN);
     std::size_t at = 0;
     while (at < launch.inputData.size()) {
-      const ssize_t n = ::write(inWrite, launch.inputData.data() + at, launch.inputData.size() - at);
+      const ssize_t n =
+          ::write(inWrite, launch.inputData.data() + at, launch.inputData.size() - at);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       at += static_cast<std::size_t>(n);
@@ -161,7 +172,8 @@ Outcome Run(const Launch& launch) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(launch.timeoutMs);
   bool outOpen = outRead >= 0, errOpen = true;
   while (outOpen || errOpen) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       outcome.timedOut = true;
       ::kill(pid, SIGKILL);
@@ -217,7 +229,8 @@ bool ReadLines(Session& session, std::size_t lines, int timeoutMs) {
     return static_cast<std::size_t>(std::count(session.out.begin(), session.out.end(), '\n'));
   };
   while (count() < lines) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd fd{session.master, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) > 0 && !Drain(session.master, session.out))
@@ -229,7 +242,8 @@ bool ReadLines(Session& session, std::size_t lines, int timeoutMs) {
 void ReadFor(Session& session, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return;
     pollfd fd{session.master, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) > 0 && !Drain(session.master, session.out))
