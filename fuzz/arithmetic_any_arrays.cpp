@@ -1,0 +1,47 @@
+// Every arithmetic routine and comparison on arrays that may break the
+// invariant (unsorted, repeated, negative or huge positions): each must end,
+// touch nothing outside its arrays and leave its operands alone.
+#include <algorithm>
+#include <cstdlib>
+
+#include "arrays.hpp"
+
+using Devedizu::integers;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto [a, b] = fuzzinput::RawPair(data, size);
+  const integers keepA = a, keepB = b;
+
+  Devedizu::LessBits(a, b);
+  Devedizu::EqualBits(a, b);
+  integers copy = Devedizu::CopyBits(a);
+  Devedizu::ReverseBits(copy);
+  integers mergeA = a, mergeB = b;
+  Devedizu::MergeBits(mergeA, mergeB);
+  Devedizu::AddBits(a, b);
+
+  // A subtraction lists every position between its operands' lowest and
+  // highest, and a division takes a step per quotient bit, so both cost in
+  // proportion to the span of the positions, for valid operands as much as
+  // for broken ones: [2^31 - 2] - [0] needs 2^31 entries. Arrays of any
+  // values, negative and huge ones included, go through them as long as
+  // their span stays small.
+  std::int64_t low = 0, high = 0;
+  for (const integers* array : {&a, &b})
+    for (const auto p : *array) {
+      low = std::min<std::int64_t>(low, p);
+      high = std::max<std::int64_t>(high, p);
+    }
+  if (high - low < (1 << 12)) {
+    Devedizu::SubtractBits(a, b);
+    Devedizu::SubtractBits(b, a);
+    integers quotient, remainder;
+    Devedizu::DivideBits(a, b, quotient, remainder);
+    Devedizu::DivideBits(b, a, quotient, remainder);
+  }
+  // The text of a number grows with its highest position.
+  if (high < (1 << 12)) Devedizu::BitsToDecimal(a);
+
+  if (a != keepA || b != keepB) std::abort();
+  return 0;
+}
