@@ -164,6 +164,12 @@ Outcome Run(const Launch& launch) {
     inWrite = p[1];
   }
 
+  // Made before the fork: the child only places descriptors and execs.
+  std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+  for (const std::string& argument : launch.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
   const pid_t pid = ::fork();
   if (pid < 0) Throw("fork");
   if (pid == 0) {
@@ -201,7 +207,7 @@ Outcome Run(const Launch& launch) {
         break;
     }
     PlaceStandard(in, out, errPipe[1]);
-    ::execl(launch.program.c_str(), launch.program.c_str(), static_cast<char*>(nullptr));
+    ::execv(launch.program.c_str(), argv.data());
     ::_exit(127);
   }
 

@@ -26,6 +26,7 @@ enum class Output {
 
 struct Launch {
   std::string program;
+  std::vector<std::string> arguments;  // after the program's own name
   Input input = Input::Null;
   std::string inputPath;
   std::string inputData;
