@@ -1,6 +1,8 @@
 #include "console.hpp"
 
 #include <csignal>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,20 @@ TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {
   EXPECT_EXIT(console::WriteLine("x"), ::testing::ExitedWithCode(console::ExitOutputFailed),
               "write error on standard output: No space left on device");
   ::close(full);
+}
+
+TEST(ConsoleFailure, AnAllocationThatCannotBeMadeEndsWithAReport) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer ends the program itself on an impossible allocation";
+#endif
+  // More than any address space holds, so it fails on every machine.
+  volatile std::size_t impossible = std::size_t{1} << 62;
+  EXPECT_EXIT(
+      {
+        console::Start("program");
+        ::operator delete(::operator new(impossible));
+      },
+      ::testing::ExitedWithCode(console::ExitOutOfMemory), "^program: out of memory\n$");
 }
 
 TEST(ConsoleFailure, AReadErrorEndsWithAReport) {
