@@ -55,6 +55,21 @@ void WriteOut(const char* data, int size) {
   }
 }
 
+// Writes out what the buffer holds for a program that is ending anyway; a
+// failure here has nobody left to be reported to.
+void FlushBeforeExit() {
+  const char* data = buffer;
+  int size = used;
+  used = 0;
+  while (size > 0) {
+    const ssize_t n = ::write(outFd, data, static_cast<std::size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<int>(n);
+  }
+}
+
 void OutOfMemory() {
   Fail("out of memory", 0, ExitOutOfMemory);
 }
@@ -168,6 +183,10 @@ int Finish() {
 }
 
 void Fail(std::string_view what, int err, int status) {
+  // A redirected buffer goes out at program end, and a failed read or a
+  // failed allocation ends the program: what was written before it is still
+  // output. After a failed write there is nothing left to try.
+  if (status != ExitOutputFailed) FlushBeforeExit();
   // Written in pieces rather than built as one text: the failure may be that
   // memory ran out. The pieces still form one line for a reader of stderr.
   WriteError(programName);

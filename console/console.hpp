@@ -82,7 +82,9 @@ bool ReadLine();
 int Finish();
 
 // Reports a failure of the console on standard error and ends the program
-// with `status`. `err` is an errno value, or 0 when there is none.
+// with `status`. `err` is an errno value, or 0 when there is none. Unless
+// the failure is one of standard output, what the buffer holds is written out
+// first, as at any program end.
 [[noreturn]] void Fail(std::string_view what, int err, int status);
 
 }  // namespace console

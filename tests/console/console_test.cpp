@@ -1,6 +1,8 @@
 #include "console.hpp"
 
 #include <csignal>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,46 @@ TEST_F(ConsoleDeathTest, AWriteToAVanishedReaderEndsWithAReport) {
       "^program: write error on standard output: Broken pipe\n$");
 }
 
+TEST_F(ConsoleDeathTest, AReadErrorFirstWritesOutWhatIsPending) {
+  Attach(false);
+  const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  console::Attach(out_[1], directory, false);
+  console::WriteLine("the line before the read");
+  EXPECT_EXIT(console::ReadLine(), ::testing::ExitedWithCode(console::ExitInputFailed),
+              "^program: read error on standard input: Is a directory\n$");
+  EXPECT_EQ(Sent(), "the line before the read\r\n");
+  ::close(directory);
+}
+
+struct PendingCase {
+  const char* name;
+  int status;
+  const char* sent;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PendingAtFailureDeathTest : public Piped,
+                                  public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingAtFailureDeathTest, GoesOutUnlessTheOutputItselfFailed) {
+  Attach(false);
+  console::Write("pending");
+  EXPECT_EXIT(console::Fail("failure", 0, GetParam().status),
+              ::testing::ExitedWithCode(GetParam().status), "^program: failure\n$");
+  EXPECT_EQ(Sent(), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, PendingAtFailureDeathTest,
+    ::testing::Values(PendingCase{"InputFailed", console::ExitInputFailed, "pending"},
+                      PendingCase{"OutOfMemory", console::ExitOutOfMemory, "pending"},
+                      PendingCase{"OutputFailed", console::ExitOutputFailed, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
@@ -202,6 +244,20 @@ TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {
   EXPECT_EXIT(console::WriteLine("x"), ::testing::ExitedWithCode(console::ExitOutputFailed),
               "write error on standard output: No space left on device");
   ::close(full);
+}
+
+TEST(ConsoleFailure, AnAllocationThatCannotBeMadeEndsWithAReport) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer ends the program itself on an impossible allocation";
+#endif
+  // More than any address space holds, so it fails on every machine.
+  volatile std::size_t impossible = std::size_t{1} << 62;
+  EXPECT_EXIT(
+      {
+        console::Start("program");
+        ::operator delete(::operator new(impossible));
+      },
+      ::testing::ExitedWithCode(console::ExitOutOfMemory), "^program: out of memory\n$");
 }
 
 TEST(ConsoleFailure, AReadErrorEndsWithAReport) {

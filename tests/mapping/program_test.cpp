@@ -1,5 +1,5 @@
-// The program as a shell starts it: its bytes, its exit status, and how it
-// ends when standard output cannot take them.
+// The program as a shell starts it: its bytes and its exit status. How it
+// ends when standard output cannot take them is in tests/failure.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -61,38 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Demonstration,
                                            Place{"PipeWithoutInput", Input::Closed, Output::Pipe},
                                            Place{"Terminal", Input::Null, Output::Terminal}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct Failure {
-  const char* name;
-  Output output;
-  const char* outputPath;
-  const char* report;
-};
-
-void PrintTo(const Failure& failure, std::ostream* os) {
-  *os << failure.name;
-}
-
-class UnwritableOutput : public ::testing::TestWithParam<Failure> {};
-
-TEST_P(UnwritableOutput, EndsTheProgramWithOneLineOnStandardError) {
-  Launch launch;
-  launch.program = MAPPING_PATH;
-  launch.output = GetParam().output;
-  launch.outputPath = GetParam().outputPath;
-  const Outcome outcome = testprocess::Run(launch);
-  ASSERT_FALSE(outcome.timedOut);
-  EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
-  EXPECT_EQ(outcome.status, console::ExitOutputFailed);
-  EXPECT_EQ(outcome.err, GetParam().report);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, UnwritableOutput,
-    ::testing::Values(Failure{"FullDevice", Output::Path, "/dev/full",
-                              "mapping: write error on standard output: No space left on device\n"},
-                      Failure{"Closed", Output::Closed, "",
-                              "mapping: write error on standard output: Bad file descriptor\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -83,6 +85,55 @@ void Wait(int pid, Outcome& outcome) {
   }
 }
 
+// The input side of Run: what is left of the piece being written.
+struct Feeder {
+  int fd = -1;
+  std::string piece;
+  std::size_t at = 0;
+  bool dataTaken = false;
+};
+
+// Gives the feeder its next piece: inputData first, then the stream's.
+bool NextPiece(Feeder& feeder, const Launch& launch) {
+  feeder.at = 0;
+  feeder.piece.clear();
+  if (!feeder.dataTaken) {
+    feeder.dataTaken = true;
+    feeder.piece = launch.inputData;
+  }
+  if (feeder.piece.empty() && launch.inputStream) feeder.piece = launch.inputStream();
+  return !feeder.piece.empty();
+}
+
+// Makes one write of what the pipe takes now, so that reading the output
+// gets its turn however fast the child reads; false once all is written or
+// the reader is gone.
+bool Feed(Feeder& feeder, const Launch& launch) {
+  if (feeder.at == feeder.piece.size() && !NextPiece(feeder, launch)) return false;
+  for (;;) {
+    const ssize_t n =
+        ::write(feeder.fd, feeder.piece.data() + feeder.at, feeder.piece.size() - feeder.at);
+    if (n > 0) feeder.at += static_cast<std::size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0 || (n < 0 && errno == EAGAIN);
+  }
+}
+
+// The child's VmRSS in kB; 0 once it has ended.
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
 }  // namespace
 
 Outcome Run(const Launch& launch) {
@@ -90,11 +141,15 @@ Outcome Run(const Launch& launch) {
   int errPipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) Throw("pipe");
   int outRead = -1, outWrite = -1;
-  if (launch.output == Output::Pipe) {
+  if (launch.output == Output::Pipe || launch.output == Output::NoReader) {
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0) Throw("pipe");
     outRead = p[0];
     outWrite = p[1];
+    if (launch.output == Output::NoReader) {
+      ::close(outRead);
+      outRead = -1;
+    }
   } else if (launch.output == Output::Terminal) {
     if (::openpty(&outRead, &outWrite, nullptr, nullptr, nullptr) != 0) Throw("openpty");
     ::fcntl(outRead, F_SETFD, FD_CLOEXEC);
@@ -108,6 +163,12 @@ Outcome Run(const Launch& launch) {
     inRead = p[0];
     inWrite = p[1];
   }
+
+  // Made before the fork: the child only places descriptors and execs.
+  std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+  for (const std::string& argument : launch.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) Throw("fork");
@@ -130,6 +191,7 @@ Outcome Run(const Launch& launch) {
     int out = -1;
     switch (launch.output) {
       case Output::Pipe:
+      case Output::NoReader:
         out = outWrite;
         break;
       case Output::Path:
@@ -145,31 +207,29 @@ Outcome Run(const Launch& launch) {
         break;
     }
     PlaceStandard(in, out, errPipe[1]);
-    ::execl(launch.program.c_str(), launch.program.c_str(), static_cast<char*>(nullptr));
+    ::execv(launch.program.c_str(), argv.data());
     ::_exit(127);
   }
 
   ::close(errPipe[1]);
   if (outWrite >= 0) ::close(outWrite);
   if (inRead >= 0) ::close(inRead);
-  if (inWrite >= 0) {
-    // Written before reading: the tests' inputs are small or the program
-    // reads them as it goes, and a reader that stops early gives EPIPE.
-    ::signal(SIGPIPE, SIG_IGN);
-    std::size_t at = 0;
-    while (at < launch.inputData.size()) {
-      const ssize_t n =
-          ::write(inWrite, launch.inputData.data() + at, launch.inputData.size() - at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      at += static_cast<std::size_t>(n);
-    }
-    ::close(inWrite);
+  // The input is written in the same loop that reads the output: a program
+  // that writes while it reads would otherwise block on a full output pipe
+  // while the test blocks on a full input pipe.
+  Feeder feeder;
+  feeder.fd = inWrite;
+  bool feeding = inWrite >= 0;
+  if (feeding) {
+    ::signal(SIGPIPE, SIG_IGN);  // a reader that stops early gives EPIPE instead
+    SetNonBlocking(inWrite);
   }
 
   SetNonBlocking(errPipe[0]);
   if (outRead >= 0) SetNonBlocking(outRead);
   const auto deadline = Clock::now() + std::chrono::milliseconds(launch.timeoutMs);
+  std::size_t lines = 0;
+  std::size_t samples = 0;  // how many counts of rssAtLines are taken
   bool outOpen = outRead >= 0, errOpen = true;
   while (outOpen || errOpen) {
     const auto left =
@@ -179,15 +239,29 @@ Outcome Run(const Launch& launch) {
       ::kill(pid, SIGKILL);
       break;
     }
-    pollfd fds[2] = {{outOpen ? outRead : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 100))) < 0 &&
+    pollfd fds[3] = {{outOpen ? outRead : -1, POLLIN, 0},
+                     {errOpen ? errPipe[0] : -1, POLLIN, 0},
+                     {feeding ? inWrite : -1, POLLOUT, 0}};
+    if (::poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 100))) < 0 &&
         errno != EINTR)
       Throw("poll");
-    if (outOpen && fds[0].revents != 0) outOpen = Drain(outRead, outcome.out);
+    if (feeding && fds[2].revents != 0 && !Feed(feeder, launch)) {
+      feeding = false;
+      if (!launch.holdInputOpen) {
+        ::close(inWrite);
+        inWrite = -1;
+      }
+    }
+    if (outOpen && fds[0].revents != 0) {
+      const std::size_t before = outcome.out.size();
+      outOpen = Drain(outRead, outcome.out);
+      lines += static_cast<std::size_t>(std::count(
+          outcome.out.begin() + static_cast<std::ptrdiff_t>(before), outcome.out.end(), '\n'));
+    }
     if (errOpen && fds[1].revents != 0) errOpen = Drain(errPipe[0], outcome.err);
-    if (outOpen && launch.stopAfterLines > 0 &&
-        static_cast<std::size_t>(std::count(outcome.out.begin(), outcome.out.end(), '\n')) >=
-            launch.stopAfterLines) {
+    for (; samples < launch.rssAtLines.size() && lines >= launch.rssAtLines[samples]; ++samples)
+      outcome.rssKbAtLines.push_back(ResidentKb(pid));
+    if (outOpen && launch.stopAfterLines > 0 && lines >= launch.stopAfterLines) {
       ::close(outRead);  // the reader goes away; the child must notice and end
       outOpen = false;
     }
@@ -196,9 +270,18 @@ Outcome Run(const Launch& launch) {
   if (outOpen) ::close(outRead);
   if (launch.output == Output::Terminal) ::kill(pid, SIGKILL);
   Wait(pid, outcome);
+  if (inWrite >= 0) ::close(inWrite);
   Drain(errPipe[0], outcome.err);
   ::close(errPipe[0]);
   return outcome;
+}
+
+std::function<std::string()> Repeated(std::string piece, std::size_t times) {
+  return [piece = std::move(piece), times]() mutable {
+    if (times == 0) return std::string();
+    --times;
+    return piece;
+  };
 }
 
 Session StartOnTerminal(const std::string& program) {

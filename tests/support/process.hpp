@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace testprocess {
 
@@ -11,11 +13,12 @@ enum class Input {
   Null,    // /dev/null
   Closed,  // no descriptor 0 at all
   Path,    // a file or directory opened for reading
-  Data,    // a pipe that gets `inputData` and is then closed
+  Data,    // a pipe that gets `inputData`, then `inputStream`, and is then closed
 };
 
 enum class Output {
   Pipe,      // a pipe that the test reads
+  NoReader,  // a pipe whose reading end is closed before the program starts
   Path,      // a file opened for writing, such as /dev/full
   Closed,    // no descriptor 1 at all
   Terminal,  // a pseudo-terminal that also serves as standard input
@@ -23,15 +26,26 @@ enum class Output {
 
 struct Launch {
   std::string program;
+  std::vector<std::string> arguments;  // after the program's own name
   Input input = Input::Null;
   std::string inputPath;
   std::string inputData;
+  // With Input::Data: after inputData, asked for the next piece whenever the
+  // pipe can take more, until it gives an empty one. Input far larger than the
+  // test could hold goes this way, written while the output is being read.
+  std::function<std::string()> inputStream;
+  // With Input::Data: the pipe stays open once all is written, so the program
+  // waits for more rather than meeting the end of its input.
+  bool holdInputOpen = false;
   Output output = Output::Pipe;
   std::string outputPath;
   // With a pipe: once this many line feeds are read, the test closes its end
   // of the pipe (the reader goes away) and waits for the child. 0 reads to
   // the end of the output.
   std::size_t stopAfterLines = 0;
+  // With a pipe: the child's resident memory is taken from /proc as soon as
+  // this many line feeds have been read, for each count given.
+  std::vector<std::size_t> rssAtLines;
   // The child is killed when it has not ended by then.
   int timeoutMs = 20000;
 };
@@ -43,8 +57,12 @@ struct Outcome {
   int status = -1;  // exit status when exited
   int signal = 0;   // the signal that ended it otherwise
   bool timedOut = false;
-  long peakRssKb = 0;  // the child's peak resident memory
+  long peakRssKb = 0;              // the child's peak resident memory
+  std::vector<long> rssKbAtLines;  // VmRSS at each count of rssAtLines reached
 };
+
+// An input stream of `piece` given `times` times over.
+std::function<std::string()> Repeated(std::string piece, std::size_t times);
 
 // Starts the program, feeds and reads it as `launch` says and waits for it.
 Outcome Run(const Launch& launch);

@@ -1,0 +1,77 @@
+// Both programs with a standard output that takes nothing: a full device, no
+// descriptor at all, a pipe with no reader, a reader that leaves after the
+// first line. Each must end promptly, with status 1 and exactly one line on
+// standard error.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "console.hpp"
+#include "process.hpp"
+
+namespace {
+
+using testprocess::Input;
+using testprocess::Launch;
+using testprocess::Outcome;
+using testprocess::Output;
+
+// Each case fails at its first write or within two passes of Doderavu, so a
+// slow sanitized build still ends well inside this.
+constexpr int Promptly = 30000;
+
+struct Unwritable {
+  const char* name;
+  const char* program;
+  Output output;
+  const char* outputPath;
+  // With a pipe: the reader leaves after this many lines.
+  std::size_t readerLines;
+  const char* report;
+};
+
+void PrintTo(const Unwritable& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnwritableOutput : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableOutput, EndsWithStatusOneAndOneLineOnStandardError) {
+  Launch launch;
+  launch.program = GetParam().program;
+  launch.input = Input::Null;  // Doderavu then runs its passes without waiting
+  launch.output = GetParam().output;
+  launch.outputPath = GetParam().outputPath;
+  launch.stopAfterLines = GetParam().readerLines;
+  launch.timeoutMs = Promptly;
+  const Outcome outcome = testprocess::Run(launch);
+  ASSERT_FALSE(outcome.timedOut);
+  EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
+  EXPECT_EQ(outcome.status, console::ExitOutputFailed);
+  EXPECT_EQ(outcome.err, GetParam().report);
+}
+
+// mapping has no row for a reader that leaves after a line: its whole output
+// fits in a pipe, so it may rightly have written everything and succeeded by
+// then. A pipe that has no reader from the start fails it every time.
+INSTANTIATE_TEST_SUITE_P(
+    Programs, UnwritableOutput,
+    ::testing::Values(
+        Unwritable{"MappingFullDevice", MAPPING_PATH, Output::Path, "/dev/full", 0,
+                   "mapping: write error on standard output: No space left on device\n"},
+        Unwritable{"MappingClosed", MAPPING_PATH, Output::Closed, "", 0,
+                   "mapping: write error on standard output: Bad file descriptor\n"},
+        Unwritable{"MappingNoReader", MAPPING_PATH, Output::NoReader, "", 0,
+                   "mapping: write error on standard output: Broken pipe\n"},
+        Unwritable{"DoderavuFullDevice", DODERAVU_PATH, Output::Path, "/dev/full", 0,
+                   "Doderavu: write error on standard output: No space left on device\n"},
+        Unwritable{"DoderavuClosed", DODERAVU_PATH, Output::Closed, "", 0,
+                   "Doderavu: write error on standard output: Bad file descriptor\n"},
+        Unwritable{"DoderavuNoReader", DODERAVU_PATH, Output::NoReader, "", 0,
+                   "Doderavu: write error on standard output: Broken pipe\n"},
+        Unwritable{"DoderavuReaderLeavesAfterOneLine", DODERAVU_PATH, Output::Pipe, "", 1,
+                   "Doderavu: write error on standard output: Broken pipe\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
