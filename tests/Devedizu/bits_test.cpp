@@ -1,12 +1,11 @@
 // Decimal conversion, comparison, copy and the stopwatch.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "Devedizu/bits.hpp"
 #include "console.hpp"
+#include "console_pipe.hpp"
 
 namespace {
 
@@ -143,12 +142,10 @@ TEST(CopyBits, MakesAnIndependentArray) {
 }
 
 // The stopwatch, with the console on a pipe and the clock replaced.
-class Stopwatch : public ::testing::Test {
+class Stopwatch : public testconsole::PipedConsole {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::pipe(out_), 0);
-    ::fcntl(out_[0], F_SETFL, O_NONBLOCK);
-    console::Attach(out_[1], 0, false);
+    PipedConsole::SetUp();
     reads_ = 0;
     Devedizu::ReadClock = [] {
       ++reads_;
@@ -158,18 +155,11 @@ class Stopwatch : public ::testing::Test {
   void TearDown() override {
     Devedizu::TimingOn = false;
     Devedizu::ReadClock = Devedizu::LocalTimeOfDay;
-    console::Attach(1, 0, false);
-    ::close(out_[0]);
-    ::close(out_[1]);
+    PipedConsole::TearDown();
   }
-  std::string Sent() {
+  static std::string Sent() {
     console::Flush();
-    std::string got;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(out_[0], chunk, sizeof chunk)) > 0)
-      got.append(chunk, static_cast<std::size_t>(n));
-    return got;
+    return PipedConsole::Sent();
   }
   // The clock's first and every later reading.
   static void StandAt(std::int32_t first, std::int32_t later) {
@@ -178,7 +168,6 @@ class Stopwatch : public ::testing::Test {
   }
   static inline std::int32_t times_[2] = {0, 0};
   static inline int reads_ = 0;
-  int out_[2] = {-1, -1};
 };
 
 TEST_F(Stopwatch, SwitchedOffWritesNothingAndKeepsItsStart) {

@@ -1,43 +1,23 @@
 // One division of the battery, with the console on a pipe.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "Devedizu/Devedizu.hpp"
 #include "battery.hpp"
 #include "console.hpp"
+#include "console_pipe.hpp"
 #include "gmp_battery.hpp"
 
 namespace {
 
-class TestDivision : public ::testing::Test {
+class TestDivision : public testconsole::PipedConsole {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::pipe(out_), 0);
-    ::fcntl(out_[0], F_SETFL, O_NONBLOCK);
-    console::Attach(out_[1], 0, false);
-    readEnd_ = out_[0];
-  }
   void TearDown() override {
     Devedizu::TimingOn = false;
     Devedizu::ReadClock = Devedizu::LocalTimeOfDay;
-    console::Attach(1, 0, false);
-    ::close(out_[0]);
-    ::close(out_[1]);
+    PipedConsole::TearDown();
   }
-  // What has gone out through the pipe so far.
-  static std::string Sent() {
-    std::string got;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(readEnd_, chunk, sizeof chunk)) > 0)
-      got.append(chunk, static_cast<std::size_t>(n));
-    return got;
-  }
-  static inline int readEnd_ = -1;
-  int out_[2] = {-1, -1};
 };
 
 TEST_F(TestDivision, WritesOneLine) {

@@ -8,46 +8,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "console_pipe.hpp"
 
 namespace {
 
-// The console attached to a pipe that the test reads without blocking, so a
-// test sees exactly which bytes have gone out so far.
-class Piped : public ::testing::Test {
- protected:
-  void Attach(bool isTerminal) {
-    ASSERT_EQ(::pipe(out_), 0);
-    ASSERT_EQ(::pipe(in_), 0);
-    ::fcntl(out_[0], F_SETFL, O_NONBLOCK);
-    console::Attach(out_[1], in_[0], isTerminal);
-  }
-  void TearDown() override {
-    for (int fd : {out_[0], out_[1], in_[0], in_[1]})
-      if (fd >= 0) ::close(fd);
-  }
-  // What the console has written since the last call.
-  std::string Sent() {
-    std::string got;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(out_[0], chunk, sizeof chunk)) > 0)
-      got.append(chunk, n);
-    return got;
-  }
-  void Feed(const std::string& bytes) {
-    ASSERT_EQ(::write(in_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void EndInput() {
-    ::close(in_[1]);
-    in_[1] = -1;
-  }
-  int out_[2] = {-1, -1};
-  int in_[2] = {-1, -1};
-};
+// Each test starts with the console attached to pipes as redirected output.
+using Piped = testconsole::PipedConsole;
 
 TEST_F(Piped, RedirectedOutputGoesOutInFullBuffersOnly) {
-  Attach(false);
   console::Write(std::string(100, 'a'));
   EXPECT_EQ(Sent(), "");
   console::WriteLine(std::string(98, 'b'));  // 100 + 98 + 2 = 200 bytes
@@ -61,7 +32,7 @@ TEST_F(Piped, RedirectedOutputGoesOutInFullBuffersOnly) {
 }
 
 TEST_F(Piped, TerminalOutputGoesOutAtTheEndOfEveryStatement) {
-  Attach(true);
+  AttachConsole(true);
   console::Put("no statement end yet");
   EXPECT_EQ(Sent(), "");
   console::EndStatement();
@@ -74,10 +45,8 @@ TEST_F(Piped, TerminalOutputGoesOutAtTheEndOfEveryStatement) {
 }
 
 TEST_F(Piped, FinishWritesWhatIsLeftAndSucceeds) {
-  Attach(false);
   console::Write("tail");
-  const int writer = out_[1];
-  out_[1] = -1;  // Finish closes it
+  const int writer = TakeWriteEnd();  // Finish closes it
   EXPECT_EQ(console::Finish(), console::ExitOk);
   EXPECT_EQ(Sent(), "tail");
   EXPECT_EQ(::fcntl(writer, F_GETFD), -1);
@@ -96,7 +65,6 @@ void PrintTo(const FormatCase& c, std::ostream* os) {
 class Formats : public Piped, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(Formats, WriteTheExactBytes) {
-  Attach(false);
   GetParam().write();
   console::Flush();
   EXPECT_EQ(Sent(), GetParam().expected);
@@ -135,7 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Piped, ReadLineThrowsAwayOneLineAtATime) {
-  Attach(false);
   Feed("first\nsecond\n\nlast");
   EndInput();
   EXPECT_TRUE(console::ReadLine());
@@ -146,7 +113,6 @@ TEST_F(Piped, ReadLineThrowsAwayOneLineAtATime) {
 }
 
 TEST_F(Piped, CharacterTwentySixEndsInputForGood) {
-  Attach(false);
   Feed("one\nhalf\x1a line\nmore\n");
   EXPECT_TRUE(console::ReadLine());
   EXPECT_FALSE(console::ReadLine());
@@ -155,7 +121,6 @@ TEST_F(Piped, CharacterTwentySixEndsInputForGood) {
 }
 
 TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
-  Attach(false);
   // Larger than any buffer of ours; fed from a child so the pipe never blocks us.
   const std::string line(1 << 20, 'x');
   const pid_t child = ::fork();
@@ -163,8 +128,8 @@ TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
   if (child == 0) {
     std::size_t at = 0;
     while (at < line.size())
-      at += ::write(in_[1], line.data() + at, line.size() - at);
-    ::write(in_[1], "\nnext\n", 6);
+      at += ::write(InputWriteEnd(), line.data() + at, line.size() - at);
+    ::write(InputWriteEnd(), "\nnext\n", 6);
     ::_exit(0);
   }
   EndInput();
@@ -175,8 +140,7 @@ TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
 }
 
 TEST_F(Piped, AClosedInputDescriptorIsTheEndOfInput) {
-  Attach(false);
-  console::Attach(out_[1], 1000, false);  // a descriptor that is not open
+  console::Attach(OutputWriteEnd(), 1000, false);  // a descriptor that is not open
   EXPECT_FALSE(console::ReadLine());
   EXPECT_FALSE(console::ReadLine());
 }
@@ -184,9 +148,7 @@ TEST_F(Piped, AClosedInputDescriptorIsTheEndOfInput) {
 using ConsoleDeathTest = Piped;
 
 TEST_F(ConsoleDeathTest, AWriteToAVanishedReaderEndsWithAReport) {
-  Attach(false);
-  ::close(out_[0]);
-  out_[0] = -1;
+  CloseReadEnd();
   EXPECT_EXIT(
       {
         std::signal(SIGPIPE, SIG_IGN);
@@ -198,10 +160,9 @@ TEST_F(ConsoleDeathTest, AWriteToAVanishedReaderEndsWithAReport) {
 }
 
 TEST_F(ConsoleDeathTest, AReadErrorFirstWritesOutWhatIsPending) {
-  Attach(false);
   const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
-  console::Attach(out_[1], directory, false);
+  console::Attach(OutputWriteEnd(), directory, false);
   console::WriteLine("the line before the read");
   EXPECT_EXIT(console::ReadLine(), ::testing::ExitedWithCode(console::ExitInputFailed),
               "^program: read error on standard input: Is a directory\n$");
@@ -223,7 +184,6 @@ class PendingAtFailureDeathTest : public Piped,
                                   public ::testing::WithParamInterface<PendingCase> {};
 
 TEST_P(PendingAtFailureDeathTest, GoesOutUnlessTheOutputItselfFailed) {
-  Attach(false);
   console::Write("pending");
   EXPECT_EXIT(console::Fail("failure", 0, GetParam().status),
               ::testing::ExitedWithCode(GetParam().status), "^program: failure\n$");
