@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <chrono>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -159,6 +160,53 @@ void BM_DoubleDecimal(benchmark::State& state) {
 }
 BENCHMARK(BM_DoubleDecimal);
 
+// Ours against GMP's in alternation, so that both see the same load on the
+// machine: each iteration times one call of ours and `theirs` calls of GMP's,
+// and the counter "vs_gmp" is the ratio of the times per call.
+template <typename Ours, typename Gmp>
+void Alternate(benchmark::State& state, int theirs, Ours ours, Gmp gmp) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTime{}, gmpTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < theirs; ++i)
+      gmp();
+    const auto t2 = Clock::now();
+    oursTime += t1 - t0;
+    gmpTime += t2 - t1;
+  }
+  const double o = std::chrono::duration<double>(oursTime).count();
+  const double g = std::chrono::duration<double>(gmpTime).count() / theirs;
+  state.counters["vs_gmp"] = g > 0 ? o / g : 0;
+}
+
+void BM_DecimalToBitsVsGmp(benchmark::State& state) {
+  const std::string& text = Battery().dividendText;
+  Number n;
+  Alternate(
+      state, 16, [&] { benchmark::DoNotOptimize(Devedizu::DecimalToBits(text)); },
+      [&] {
+        mpz_set_str(n.z, text.c_str(), 10);
+        benchmark::ClobberMemory();
+      });
+}
+BENCHMARK(BM_DecimalToBitsVsGmp)->Unit(benchmark::kMicrosecond);
+
+void BM_BitsToDecimalVsGmp(benchmark::State& state) {
+  const integers& number = Battery().dividend;
+  const Number n(Battery().dividendText);
+  std::string text(mpz_sizeinbase(n.z, 10) + 2, '\0');
+  Alternate(
+      state, 16, [&] { benchmark::DoNotOptimize(Devedizu::BitsToDecimal(number)); },
+      [&] {
+        mpz_get_str(text.data(), 10, n.z);
+        benchmark::ClobberMemory();
+      });
+}
+BENCHMARK(BM_BitsToDecimalVsGmp)->Unit(benchmark::kMicrosecond);
+
 // --- Comparison, copy, merge and the arithmetic -------------------------------
 
 void BM_LessBits(benchmark::State& state) {
@@ -292,6 +340,25 @@ void BM_GmpPass(benchmark::State& state) {
     benchmark::DoNotOptimize(gmpbattery::NextLine(generator));
 }
 BENCHMARK(BM_GmpPass)->Unit(benchmark::kMicrosecond);
+
+void BM_PassVsGmp(benchmark::State& state) {
+  Devedizu::RandomState = 0;
+  std::uint32_t generator = gmpbattery::FirstState;
+  Alternate(
+      state, 64,
+      [] {
+        const std::string dividendText = Devedizu::RandomDecimal(1000);
+        const std::string divisorText = Devedizu::RandomDecimal(100);
+        const integers divisor = Devedizu::DecimalToBits(divisorText);
+        const integers dividend = Devedizu::DecimalToBits(dividendText);
+        integers quotient, remainder;
+        Devedizu::DivideBits(dividend, divisor, quotient, remainder);
+        benchmark::DoNotOptimize(Devedizu::BitsToDecimal(remainder));
+        benchmark::DoNotOptimize(Devedizu::BitsToDecimal(quotient));
+      },
+      [&] { benchmark::DoNotOptimize(gmpbattery::NextLine(generator)); });
+}
+BENCHMARK(BM_PassVsGmp)->Unit(benchmark::kMicrosecond);
 
 // --- Growth with the digit count ----------------------------------------------
 

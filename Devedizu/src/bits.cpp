@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "console.hpp"
+#include "vectors.hpp"
+#include "workspace.hpp"
 
 namespace Devedizu {
 
@@ -23,49 +25,102 @@ int DigitValue(char c) {
 
 constexpr std::int32_t MillisecondsPerDay = 86400000;
 
+// The digit loops work through the digits a block at a time, so that a pass
+// ends on a whole block rather than on a scalar tail; the bytes past the last
+// digit take the overrun.
+constexpr std::size_t Block = 32;
+
+// The two buffers of DecimalToBits' working number, and the text that
+// BitsToDecimal builds, kept between calls.
+thread_local std::vector<std::uint8_t> halvingWork;
+thread_local std::vector<std::uint8_t> doublingWork;
+
+// Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
+// before the first, and writes up to a block past the last digit: every digit
+// becomes half of itself, rounded down, plus 5 when the digit before it is
+// odd, the remainder 1 entering it as 10.
+void HalveDigits(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += Block)
+    for (std::size_t j = 0; j < Block; ++j)
+      to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (from[i + j - 1] & 1));
+}
+
+// The halving passes of DecimalToBits over the digit values from[0..n), the
+// other buffer being `to`; each buffer has a byte before the digits and a
+// block after them. Stores the positions of the 1-bits in `positions`, which
+// has room for one per pass, and gives their number.
+DEVEDIZU_WIDE_VECTORS
+std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
+                          std::int32_t* positions) {
+  std::size_t count = 0;
+  // The first pass runs over the leading zeros too, and the mark then moves
+  // past them. After it the mark stands on a non-zero digit d, which a pass
+  // halves to 0 only when it is 1, and then the digit after it takes in 5:
+  // so a later pass moves the mark by one digit at most.
+  const auto* lead = std::find_if(from, from + n, [](std::uint8_t d) { return d != 0; });
+  if (lead == from + n) return 0;
+  std::size_t start = 0;  // no digit before it is non-zero
+  // Invariant: the working number is the text's value divided by
+  // 2^position, rounded down. The test of the position stops only a text of
+  // more than 646 million digits, whose higher bits would not fit.
+  //
+  // The byte before the mark reads as the remainder entering the first
+  // digit, so it must be 0. A pass clears it in the buffer it writes, for the
+  // next pass, before it writes the digits: so the clearing is long done when
+  // the next pass reads the byte along with the digits after it. When the
+  // mark moves, the byte before it is the digit that became 0.
+  from[-1] = 0;
+  for (std::int64_t position = 0; position <= MaxPosition; ++position) {
+    to[start - 1] = 0;
+    HalveDigits(from + start, to + start, n - start);
+    const std::uint8_t r = from[n - 1] & 1;
+    std::swap(from, to);
+    // Stored unconditionally and kept only when the bit is 1: a bit of a
+    // random number is no branch to predict.
+    positions[count] = static_cast<std::int32_t>(position);
+    count += r;
+    // Zeros halve to zeros, so the leading ones are still there.
+    if (position == 0) start = static_cast<std::size_t>(lead - to);
+    // The mark stays put when nothing non-zero is left; the loop then ends.
+    if (from[start] == 0) {
+      if (start + 1 == n) break;
+      ++start;
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 // Halving a decimal text yields its lowest bit as the remainder, so each pass
 // over the digits gives one bit, from position 0 upward.
+//
+// A pass works out every digit side by side: the remainder that enters a
+// digit is the parity of the digit before it, as that digit stood before the
+// pass, so no digit waits for the one before it. Each pass reads the working
+// number from one buffer and writes the halved number to the other, and the
+// two change roles for the next pass.
 integers DecimalToBits(std::string_view digits) {
   StopWatch("");
 
   // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
   // per digit are room enough for any text, "9" included; the loop never has
   // to grow the result. No result holds more than the positions 0 to
-  // MaxPosition, whatever the length of the text.
+  // MaxPosition, whatever the length of the text. There is a pass per
+  // position, so there are never more passes than room.
   constexpr std::size_t PositionsPerDigit = 4;
   constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
-  integers result;
-  result.reserve(digits.size() < MostPositions / PositionsPerDigit
-                     ? digits.size() * PositionsPerDigit
-                     : MostPositions);
+  const std::size_t n = digits.size();
+  integers result(n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
 
-  // The working number, as digit values rather than characters.
-  std::string work(digits.size(), '\0');
-  std::transform(digits.begin(), digits.end(), work.begin(),
-                 [](char c) { return static_cast<char>(DigitValue(c)); });
-
-  const auto nonZero = [](char d) { return d != 0; };
-  auto start = work.begin();  // no digit before it is non-zero
-  // Invariant: the working number is the text's value divided by
-  // 2^position, rounded down. The test of the position stops only a text of
-  // more than 646 million digits, whose higher bits would not fit.
-  std::int64_t position = 0;
-  while (std::find_if(start, work.end(), nonZero) != work.end() && position <= MaxPosition) {
-    int r = 0;
-    for (auto d = start; d != work.end(); ++d) {
-      const int v = *d + 10 * r;
-      *d = static_cast<char>(v / 2);
-      r = v % 2;
-    }
-    // The mark stays put when nothing non-zero is left; the loop test then
-    // ends the conversion.
-    if (const auto next = std::find_if(start, work.end(), nonZero); next != work.end())
-      start = next;
-    if (r == 1) result.push_back(static_cast<std::int32_t>(position));
-    ++position;
-  }
+  // The working number, as digit values rather than characters, twice.
+  const std::size_t span = 1 + n + Block;
+  std::uint8_t* const room = workspace::Room(halvingWork, 2 * span);
+  std::uint8_t* const from = room + 1;
+  std::transform(digits.begin(), digits.end(), from,
+                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
+  result.resize(HalvingPasses(from, room + span + 1, n, result.data()));
+  workspace::Release(halvingWork);
 
   StopWatch("bitmap");
   return result;
