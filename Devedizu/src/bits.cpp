@@ -90,6 +90,61 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
   return count;
 }
 
+// Doubles the digit values t[0..n) in place, t[n] being the carry-in as a
+// digit (5 or more for a carry), and writes up to a block past the last
+// digit: every digit becomes twice itself less 10 when it is 5 or more, plus
+// the carry of the digit after it, which is 1 exactly when that digit is 5 or
+// more. The carry out of t[0] is not written; the caller looks at t[0] first.
+void DoubleDigits(std::uint8_t* t, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += Block)
+    for (std::size_t j = 0; j < Block; ++j) {
+      const std::uint8_t d = t[i + j];
+      const std::uint8_t after = t[i + j + 1];
+      t[i + j] = static_cast<std::uint8_t>(2 * d - (d > 4 ? 10 : 0) + (after > 4 ? 1 : 0));
+    }
+}
+
+// A digit text as digit values, with room to grow at the front: the digits
+// are t[begin..end), end never moves, and a block of bytes follows it.
+struct DecimalWork {
+  std::uint8_t* t;
+  std::size_t begin;
+  std::size_t end;
+};
+
+// One doubling of the working text plus the carry: the digits change in
+// place, and a carry out of the first digit puts a 1 in front of them.
+inline void DoubleWork(DecimalWork& w, bool carry) {
+  w.t[w.end] = carry ? 5 : 0;
+  const bool out = w.t[w.begin] > 4;
+  DoubleDigits(w.t + w.begin, w.end - w.begin);
+  if (out) w.t[--w.begin] = 1;
+}
+
+// The doublings of BitsToDecimal, from the highest position of `a` down to
+// position 0, each with the bit of its position as the carry-in; the text
+// starts as "0" and has room for a digit in front per doubling.
+DEVEDIZU_WIDE_VECTORS
+void DoublingPasses(const integers& a, DecimalWork& w) {
+  std::int32_t p = a.back();
+  // k counts the entries not yet matched; entries are matched from the last
+  // one down, each when p reaches it. The test of p only matters when the
+  // invariant is broken: an entry that is not below the one matched before,
+  // or is negative, is never reached, and p must not go below 0 waiting for it.
+  std::size_t k = a.size();
+  while (k > 0 && p >= 0) {
+    const bool bit = p == a[k - 1];
+    if (bit) --k;
+    DoubleWork(w, bit);
+    --p;
+  }
+  // The doublings for the positions below the lowest entry.
+  while (p >= 0) {
+    DoubleWork(w, false);
+    --p;
+  }
+}
+
 }  // namespace
 
 // Halving a decimal text yields its lowest bit as the remainder, so each pass
@@ -127,51 +182,48 @@ integers DecimalToBits(std::string_view digits) {
 }
 
 std::string DoubleDecimal(std::string_view digits, bool carry) {
-  // Room for the extra leading digit, so that putting it in front moves the
-  // digits but does not reallocate.
-  std::string t;
-  t.reserve(digits.size() + 1);
-  t.assign(digits);
-  int c = carry ? 1 : 0;
-  for (auto d = t.rbegin(); d != t.rend(); ++d) {
-    int v = 2 * DigitValue(*d) + c;
-    c = v > 9 ? 1 : 0;
-    if (c == 1) v -= 10;
-    *d = static_cast<char>('0' + v);
-  }
-  if (c == 1) t.insert(t.begin(), '1');
-  return t;
+  // The empty text has no first digit for the carry to go out of.
+  if (digits.empty()) return carry ? "1" : "";
+  const std::size_t n = digits.size();
+  DecimalWork w{workspace::Room(doublingWork, 1 + n + 1 + Block), 1, 1 + n};
+  std::transform(digits.begin(), digits.end(), w.t + w.begin,
+                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
+  DoubleWork(w, carry);
+  std::string doubled(w.end - w.begin, '0');
+  std::transform(w.t + w.begin, w.t + w.end, doubled.begin(),
+                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  workspace::Release(doublingWork);
+  return doubled;
 }
 
 // Horner's scheme from the highest position down: one doubling per position,
-// with the bit of that position as the carry-in.
+// with the bit of that position as the carry-in. The text is built in place:
+// a doubling works out every digit side by side, since the carry that enters
+// a digit is decided by whether the digit after it is 5 or more, and a carry
+// out of the first digit puts a 1 in front.
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
 
-  // t starts as "0", so the first doubling, whose carry is the highest bit,
-  // makes "1" and the text never has a leading zero.
-  std::string t = "0";
-  std::int32_t p = a.back();
-  // k counts the entries not yet matched; entries are matched from the last
-  // one down, each when p reaches it. The test of p only matters when the
-  // invariant is broken: an entry that is not below the one matched before,
-  // or is negative, is never reached, and p must not go below 0 waiting for it.
-  std::size_t k = a.size();
-  while (k > 0 && p >= 0) {
-    const bool bit = p == a[k - 1];
-    if (bit) --k;
-    t = DoubleDecimal(t, bit);
-    --p;
-  }
-  // The doublings for the positions below the lowest entry.
-  while (p >= 0) {
-    t = DoubleDecimal(t, false);
-    --p;
-  }
+  // There are at most a.back() + 1 doublings. After j of them the text is
+  // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
+  // doubling, which is the only one that can leave the "0" as it is, does
+  // not lengthen it.
+  const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
+  const auto most = static_cast<std::size_t>(doublings / 3 + 1);
+  std::uint8_t* const t = workspace::Room(doublingWork, most + 1 + Block);
+  DecimalWork w{t, most - 1, most};
+  t[w.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
+                   // highest bit, makes "1", and the text never has a leading zero
+  DoublingPasses(a, w);
+
+  std::string text(w.end - w.begin, '0');
+  std::transform(t + w.begin, t + w.end, text.begin(),
+                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  workspace::Release(doublingWork);
 
   StopWatch("decimaal");
-  return t;
+  return text;
 }
 
 bool LessBits(const integers& a, const integers& b) {
