@@ -60,14 +60,51 @@
 // every loop has a bound fixed before it starts. What such a call returns is
 // defined, not meaningful. Each safeguard is one comparison per step that a
 // canonical operand never trips.
+//
+// How the steps are worked out
+// ----------------------------
+// The steps above are what every routine does; a few of them are worked out
+// in bulk, where a run of entries goes through a step unchanged:
+//   - A merge first takes the run of one input that lies below the other's
+//     first entry, and at the end the rest of the input that is not used up:
+//     each is copied as a block. Only the entries in between are compared one
+//     by one, without a branch. Every entry of both inputs is then set to the
+//     sentinel, as the one-by-one marking would have left them.
+//   - The carry pass of an addition passes a run that came from one operand
+//     alone through unchanged: the run is ascending and meets no carry, apart
+//     from where it begins at the end of the merge, and there the pass goes on
+//     one entry at a time until the carries stop. The pass works in the
+//     merged list's own storage: it never writes ahead of the entry it reads.
+//   - The walk of a complement appends the positions between two entries of
+//     the smaller operand as one ascending run.
+// For operands that keep the invariant this is the same work with the same
+// results. For broken ones the runs are still bounded by their arrays, so
+// every call stays safe, but what it returns may differ from the one-by-one
+// steps.
+//
+// A subtraction's working arrays, and those of the additions it makes and of
+// the division that makes the subtractions, live in storage that each routine
+// keeps between calls. A division subtracts from its own working remainder
+// and its own shifted divisor, which the subtraction may then use up in place
+// of copies: the remainder becomes the larger operand that the second
+// addition merges, and the new remainder is written to a second buffer that
+// trades places with the first. So once the storage has grown, a division
+// allocates only the quotient and the remainder that it hands back.
 
 #include "Devedizu/arithmetic.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "compare.hpp"
+#include "workspace.hpp"
 
 namespace Devedizu {
 
 namespace {
+
+using workspace::Room;
 
 // One above a position, except that the highest int32 stays where it is;
 // only a position above MaxPosition, outside the contract, ever needs that.
@@ -82,10 +119,278 @@ std::int32_t Saturated(std::int64_t position) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
 }
 
-// Writes divisor * 2^shift into shifted, which is as long as divisor.
-void ShiftBits(const integers& divisor, std::int64_t shift, integers& shifted) {
-  std::transform(divisor.begin(), divisor.end(), shifted.begin(),
-                 [shift](std::int32_t e) { return Saturated(e + shift); });
+void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* to) {
+  if (n > 0) std::memmove(to, from, n * sizeof(std::int32_t));
+}
+
+// How many leading entries of a[0..n) are at most v, or below v, found by
+// halving when a is ascending. Any array gives a count from 0 to n.
+std::size_t CountAtMost(const std::int32_t* a, std::size_t n, std::int32_t v) {
+  if (n == 0) return 0;
+  const std::int32_t* base = a;
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base = base[half] <= v ? base + half : base;
+    n -= half;
+  }
+  return static_cast<std::size_t>(base - a) + (*base <= v ? 1 : 0);
+}
+
+std::size_t CountBelow(const std::int32_t* a, std::size_t n, std::int32_t v) {
+  if (n == 0) return 0;
+  const std::int32_t* base = a;
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base = base[half] < v ? base + half : base;
+    n -= half;
+  }
+  return static_cast<std::size_t>(base - a) + (*base < v ? 1 : 0);
+}
+
+// The runs at the two ends of a merged list that came from one input alone:
+// list[0..head) was taken before any entry of the other input, and
+// list[tail..) after the other input was used up.
+struct MergeRuns {
+  std::size_t head;
+  std::size_t tail;
+};
+
+// Merges a[0..m) and b[0..n), both non-empty, into out[0..m + n), equal
+// entries a's first, and uses up both: every entry of each holds the
+// sentinel, one above the largest last entry, when it returns. `out` shares
+// no storage with a or b.
+MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out) {
+  // The sentinel is above every entry, so a used-up input never wins a
+  // comparison: the one-by-one steps take the rest of the other input.
+  const std::int32_t sentinel = OneAbove(std::max(a[m - 1], b[n - 1]));
+  // The run of one input that goes in before the other's first entry: a's
+  // entries up to b[0] (a's go first when equal), or b's below a[0].
+  std::size_t i = a[0] <= b[0] ? CountAtMost(a, m, b[0]) : 0;
+  std::size_t j = i == 0 ? CountBelow(b, n, a[0]) : 0;
+  CopyEntries(a, i, out);
+  CopyEntries(b, j, out);
+  std::size_t k = i + j;
+  const std::size_t head = k;
+  // Invariant: out[0..k) holds the k smallest entries; a[i] and b[j] are the
+  // smallest of each input not yet taken.
+  //
+  // Each step depends on the one before it, which decides the index that
+  // moves; the entries that the next steps may need are read ahead, two per
+  // input, so that a step waits on a comparison rather than on a read. A
+  // step moves one index by one, so a stretch of as many steps as both
+  // inputs have entries left beyond the two read ahead needs no test.
+  if (i + 2 < m && j + 2 < n) {
+    std::int32_t x = a[i], x1 = a[i + 1];
+    std::int32_t y = b[j], y1 = b[j + 1];
+    for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;) {
+      for (std::size_t step = 0; step < steps; ++step) {
+        const std::int32_t x2 = a[i + 2];
+        const std::int32_t y2 = b[j + 2];
+        const bool takeB = y < x;
+        out[k++] = takeB ? y : x;
+        const std::int32_t nextX = takeB ? x : x1;
+        const std::int32_t nextX1 = takeB ? x1 : x2;
+        const std::int32_t nextY = takeB ? y1 : y;
+        const std::int32_t nextY1 = takeB ? y2 : y1;
+        x = nextX;
+        x1 = nextX1;
+        y = nextY;
+        y1 = nextY1;
+        i += takeB ? 0 : 1;
+        j += takeB ? 1 : 0;
+      }
+    }
+  }
+  while (i < m && j < n) {
+    const std::int32_t x = a[i];
+    const std::int32_t y = b[j];
+    const std::size_t takeB = y < x ? 1 : 0;
+    out[k++] = std::min(x, y);
+    i += takeB ^ 1;
+    j += takeB;
+  }
+  const std::size_t tail = k;
+  CopyEntries(a + i, m - i, out + k);
+  CopyEntries(b + j, n - j, out + k);
+  std::fill(a, a + m, sentinel);
+  std::fill(b, b + n, sentinel);
+  return {head, tail};
+}
+
+// The carry pass of an addition over the merged list[0..n), n > 0, in its own
+// storage: gives the length of the sum, which then fills list[0..length).
+// The sum never has more entries than the part of the list read, so the pass
+// never writes ahead of the entry it reads.
+//
+// The last entry of the sum, its top, is kept out of the list while entries
+// can still change it, and an entry e meets it without a branch: above it, e
+// is appended; equal to it, the two make a carry into the position above;
+// below it (only just after a carry) e goes in under it. Either way the
+// smaller of the two is stored where the top stood, and the larger, plus 1
+// for a carry, is the new top; the sum grows unless there was a carry. A
+// carry's entry is stored too, but where the next one goes.
+//
+// The top is held in 64 bits: a carry out of the highest int32, possible only
+// for positions above MaxPosition, then goes one above it instead of wrapping
+// round, and is held to the highest int32 when it is stored.
+std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs) {
+  // The head run is already the start of the sum.
+  std::size_t r = std::max<std::size_t>(runs.head, 1);
+  std::size_t k = r;
+  std::int64_t top = list[r - 1];
+  const auto fold = [&](std::int64_t e) {
+    const std::size_t carry = top == e ? 1 : 0;
+    const std::int64_t larger = std::max(top, e);
+    list[r - 1] = static_cast<std::int32_t>(std::min(top, e));
+    top = larger + static_cast<std::int64_t>(carry);
+    r += 1 - carry;
+  };
+  for (; k < runs.tail; ++k)
+    fold(list[k]);
+  // A carry may run on into the tail run; once an entry comes above the top,
+  // the rest of the run follows unchanged.
+  for (; k < n && list[k] <= top; ++k)
+    fold(list[k]);
+  list[r - 1] = static_cast<std::int32_t>(std::min<std::int64_t>(top, INT32_MAX));
+  CopyEntries(list + k, n - k, list + r);
+  return r + (n - k);
+}
+
+// out[0..) = a[0..m) + b[0..n), using up a and b: merges them into out and
+// folds the carries there. Gives the length of the sum; out has room for
+// m + n entries and shares no storage with a or b.
+std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
+                       std::int32_t* out) {
+  // With an input empty the merge copies the other and leaves both alone;
+  // an operand in canonical form comes through the carry pass unchanged.
+  if (m == 0 || n == 0) {
+    CopyEntries(m == 0 ? b : a, m + n, out);
+    return m + n;
+  }
+  const MergeRuns runs = Merge(a, m, b, n, out);
+  return FoldCarries(out, m + n, runs);
+}
+
+// The positions from lo to top at which the smaller operand s[0..sn) has a
+// 0 bit, into c, which has room for top - lo + 1 entries and a block of 8
+// more; gives their number. s ends in the marker -1. The walk moves from one
+// entry of s to the next: the positions between them are one ascending run.
+// An entry that the walk cannot meet (below the position reached, or above
+// top) ends it, and so does the end of s: what is left up to top is all 0s.
+std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, std::int64_t top,
+                       std::int32_t* c) {
+  constexpr std::uint32_t Ramp = 8;
+  std::size_t count = 0;
+  std::size_t k = 0;
+  for (std::int64_t p = lo; p <= top;) {
+    const bool meets = k < sn && s[k] >= p && s[k] <= top;
+    const std::int64_t next = meets ? s[k] : top + 1;
+    const auto run = static_cast<std::size_t>(next - p);
+    // Written a block of 8 at a time, even for an empty run, the last block
+    // running past the run's end into room that the next run or the slack
+    // takes. Worked out modulo 2^32, which is exact for every position that
+    // is kept.
+    const auto first = static_cast<std::uint32_t>(p);
+    std::int32_t* const to = c + count;
+    std::size_t done = 0;
+    do {
+      const auto base = first + static_cast<std::uint32_t>(done);
+      for (std::uint32_t i = 0; i < Ramp; ++i)
+        to[done + i] = static_cast<std::int32_t>(base + i);
+      done += Ramp;
+    } while (done < run);
+    count += run;
+    if (!meets) break;
+    p = next + 1;
+    ++k;
+  }
+  return count;
+}
+
+// Kept storage of the subtraction: the smaller operand with its marker, the
+// complement, and the complement plus 2^lo.
+struct SubtractWork {
+  integers smaller, complement, plusLow;
+};
+thread_local SubtractWork subtractWork;
+
+// |a - b| into out, using up a and b, which share no storage with out.
+// Gives the length of the difference; out grows as needed.
+std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out) {
+  if (compare::Equal(a, b)) return 0;
+  if (b.empty() || a.empty()) {
+    const std::span<std::int32_t> other = b.empty() ? a : b;
+    CopyEntries(other.data(), other.size(), Room(out, other.size()));
+    return other.size();
+  }
+
+  SubtractWork& w = subtractWork;
+  const bool aIsLarger = compare::Less(b, a);
+  const std::span<std::int32_t> larger = aIsLarger ? a : b;
+  const std::span<const std::int32_t> source = aIsLarger ? b : a;
+  // One entry more for the end marker -1, which no position equals.
+  std::int32_t* const smaller = Room(w.smaller, source.size() + 1);
+  CopyEntries(source.data(), source.size(), smaller);
+  smaller[source.size()] = -1;
+
+  // The complement lists the 0-bits of the smaller operand from its lowest
+  // position to the larger operand's highest: at most top - lo + 1 entries.
+  // Positions are 64 bits wide here so that a top of INT32_MAX can be passed.
+  const std::int64_t lo = smaller[0];
+  const std::int64_t top = larger.back();
+  const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
+  std::int32_t* const complement = Room(w.complement, span + 8);
+  const std::size_t c = Complement(smaller, source.size() + 1, lo, top, complement);
+
+  // C + 2^lo = 2^(top + 1) - smaller, then larger + that.
+  std::int32_t low[1] = {smaller[0]};
+  std::int32_t* const plusLow = Room(w.plusLow, c + 1);
+  const std::size_t c2 = AddUsingUp(complement, c, low, 1, plusLow);
+  std::int32_t* const sum = Room(out, larger.size() + c2);
+  const std::size_t length = AddUsingUp(larger.data(), larger.size(), plusLow, c2, sum);
+  // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
+  return length - 1;
+}
+
+// Kept storage of the public addition and subtraction: the copies of the
+// operands that they use up, and the result before it is handed back.
+struct ValueWork {
+  integers a, b, result;
+};
+thread_local ValueWork valueWork;
+
+std::span<std::int32_t> CopyInto(const integers& from, integers& to) {
+  std::int32_t* const entries = Room(to, from.size());
+  CopyEntries(from.data(), from.size(), entries);
+  return {entries, from.size()};
+}
+
+void ReleaseAll(std::initializer_list<integers*> buffers) {
+  for (integers* buffer : buffers)
+    workspace::Release(*buffer);
+}
+
+// Kept storage of the division: the working remainder and the buffer that
+// the next one is written to, the copy of the divisor, the shifted divisor.
+struct DivideWork {
+  integers rest, next, divisor, shifted;
+};
+thread_local DivideWork divideWork;
+
+// Writes divisor * 2^shift into shifted, which is as long as divisor. The
+// entries are added in 32 bits when every sum fits, which the smallest and
+// largest entry decide, and held to the 32-bit range otherwise.
+void ShiftBits(std::span<const std::int32_t> divisor, std::int32_t smallest, std::int32_t largest,
+               std::int64_t shift, std::int32_t* shifted) {
+  if (smallest + shift >= INT32_MIN && largest + shift <= INT32_MAX) {
+    const auto by = static_cast<std::uint32_t>(shift);
+    std::transform(divisor.begin(), divisor.end(), shifted, [by](std::int32_t e) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(e) + by);
+    });
+  } else {
+    std::transform(divisor.begin(), divisor.end(), shifted,
+                   [shift](std::int32_t e) { return Saturated(e + shift); });
+  }
 }
 
 }  // namespace
@@ -95,92 +400,32 @@ integers MergeBits(integers& a, integers& b) {
   const std::size_t n = b.size();
   if (m == 0) return CopyBits(b);
   if (n == 0) return CopyBits(a);
-
-  // The sentinel is above every entry, so a used-up input, whose index rests
-  // on its last entry holding the sentinel, never wins a comparison.
-  const std::int32_t sentinel = OneAbove(std::max(a.back(), b.back()));
-  integers result;
-  result.reserve(m + n);
-  std::size_t i = 0;
-  std::size_t j = 0;
-  // Invariant: result holds the k smallest entries; a[i] and b[j] are the
-  // smallest of each input not yet taken, or the sentinel when it is used up.
-  for (std::size_t k = 0; k < m + n; ++k) {
-    if (b[j] < a[i]) {
-      result.push_back(b[j]);
-      b[j] = sentinel;
-      if (j < n - 1) ++j;
-    } else {
-      result.push_back(a[i]);
-      a[i] = sentinel;
-      if (i < m - 1) ++i;
-    }
-  }
+  integers result(m + n);
+  Merge(a.data(), m, b.data(), n, result.data());
   return result;
 }
 
 integers AddBits(const integers& a, const integers& b) {
-  integers copyA = CopyBits(a);
-  integers copyB = CopyBits(b);
-  const integers merged = MergeBits(copyA, copyB);
-  if (merged.empty()) return {};
-
-  // Each entry of merged adds at most one entry to the sum.
-  integers sum;
-  sum.reserve(merged.size());
-  sum.push_back(merged.front());
-  for (auto e = merged.begin() + 1; e != merged.end(); ++e) {
-    const std::int32_t top = sum.back();
-    if (top < *e) {
-      sum.push_back(*e);
-    } else if (top == *e) {
-      sum.back() = OneAbove(*e);
-    } else {
-      sum.back() = *e;
-      sum.push_back(top);
-    }
-  }
-  return sum;
+  ValueWork& w = valueWork;
+  // The copies that the merge uses up.
+  const std::span<std::int32_t> copyA = CopyInto(a, w.a);
+  const std::span<std::int32_t> copyB = CopyInto(b, w.b);
+  std::int32_t* const sum = Room(w.result, a.size() + b.size());
+  const std::size_t length =
+      AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum);
+  integers result(sum, sum + length);
+  ReleaseAll({&w.a, &w.b, &w.result});
+  return result;
 }
 
 integers SubtractBits(const integers& a, const integers& b) {
-  if (EqualBits(a, b)) return {};
-  if (b.empty()) return CopyBits(a);
-  if (a.empty()) return CopyBits(b);
-
-  const bool aIsLarger = LessBits(b, a);
-  const integers larger = CopyBits(aIsLarger ? a : b);
-  const integers& source = aIsLarger ? b : a;
-  // One entry more for the end marker -1, which no position equals, so the
-  // walk below never steps past it.
-  integers smaller;
-  smaller.reserve(source.size() + 1);
-  smaller.assign(source.begin(), source.end());
-  smaller.push_back(-1);
-
-  // The complement lists the 0-bits of the smaller operand from its lowest
-  // position to the larger operand's highest: at most top - lo + 1 entries.
-  const std::int32_t lo = smaller.front();
-  const std::int32_t top = larger.back();
-  const std::int64_t span = std::int64_t{top} - lo + 1;
-  integers complement;
-  if (span > 0) complement.reserve(static_cast<std::size_t>(span));
-  // p is 64 bits wide so that it can pass a top of INT32_MAX. The bound on k
-  // is for a smaller operand with negative entries, whose walk could meet the
-  // marker.
-  std::size_t k = 0;
-  for (std::int64_t p = lo; p <= top; ++p) {
-    if (k < smaller.size() && p == smaller[k])
-      ++k;
-    else
-      complement.push_back(static_cast<std::int32_t>(p));
-  }
-
-  complement = AddBits(complement, integers{lo});
-  integers difference = AddBits(larger, complement);
-  // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
-  difference.pop_back();
-  return difference;
+  ValueWork& w = valueWork;
+  // The copies of the operands, which the subtraction uses up.
+  const std::size_t length = SubtractUsingUp(CopyInto(a, w.a), CopyInto(b, w.b), w.result);
+  integers result(w.result.data(), w.result.data() + length);
+  SubtractWork& s = subtractWork;
+  ReleaseAll({&w.a, &w.b, &w.result, &s.smaller, &s.complement, &s.plusLow});
+  return result;
 }
 
 void ReverseBits(integers& a) {
@@ -207,9 +452,11 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
     return;
   }
 
-  integers rest = CopyBits(a);
-  const integers divisor = CopyBits(b);
-  integers shifted(divisor.size());
+  DivideWork& w = divideWork;
+  std::span<std::int32_t> rest = CopyInto(a, w.rest);
+  const std::span<const std::int32_t> divisor = CopyInto(b, w.divisor);
+  std::int32_t* const shifted = Room(w.shifted, divisor.size());
+  const auto [smallest, largest] = std::minmax_element(divisor.begin(), divisor.end());
   // The quotient has at most top(a) - top(b) + 1 bits. The same figure bounds
   // the loop, which on canonical operands ends by itself before reaching it;
   // with broken ones the bound is what makes it end.
@@ -217,21 +464,28 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
   integers bits;
   bits.reserve(static_cast<std::size_t>(most));
   // Invariant: rest = a - divisor * (the sum of 2^s over the shifts s in bits).
-  while (static_cast<std::int64_t>(bits.size()) < most && !LessBits(rest, divisor)) {
+  while (static_cast<std::int64_t>(bits.size()) < most && !compare::Less(rest, divisor)) {
     std::int64_t shift = std::int64_t{rest.back()} - divisor.back();
-    ShiftBits(divisor, shift, shifted);
-    if (LessBits(rest, shifted)) {
+    ShiftBits(divisor, *smallest, *largest, shift, shifted);
+    const std::span<std::int32_t> lined(shifted, divisor.size());
+    if (compare::Less(rest, lined)) {
       --shift;
-      ShiftBits(divisor, shift, shifted);
+      ShiftBits(divisor, *smallest, *largest, shift, shifted);
     }
-    rest = SubtractBits(rest, shifted);
+    // The remainder and the shifted divisor are the division's own, and the
+    // subtraction may use them up; the new remainder goes to the other buffer.
+    const std::size_t length = SubtractUsingUp(rest, lined, w.next);
+    std::swap(w.rest, w.next);
+    rest = {w.rest.data(), length};
     bits.push_back(Saturated(shift));
   }
 
   // The shifts came out highest first.
   ReverseBits(bits);
   quotient = std::move(bits);
-  remainder = std::move(rest);
+  remainder.assign(rest.begin(), rest.end());
+  SubtractWork& s = subtractWork;
+  ReleaseAll({&w.rest, &w.next, &w.divisor, &w.shifted, &s.smaller, &s.complement, &s.plusLow});
 }
 
 }  // namespace Devedizu

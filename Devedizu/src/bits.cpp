@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "compare.hpp"
 #include "console.hpp"
 #include "vectors.hpp"
 #include "workspace.hpp"
@@ -38,8 +39,9 @@ thread_local std::vector<std::uint8_t> doublingWork;
 // Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
 // before the first, and writes up to a block past the last digit: every digit
 // becomes half of itself, rounded down, plus 5 when the digit before it is
-// odd, the remainder 1 entering it as 10.
-void HalveDigits(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
+// odd, the remainder 1 entering it as 10. The two buffers never overlap, and
+// saying so lets every compiler work on whole vectors without checking.
+void HalveDigits(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t n) {
   for (std::size_t i = 0; i < n; i += Block)
     for (std::size_t j = 0; j < Block; ++j)
       to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (from[i + j - 1] & 1));
@@ -227,23 +229,11 @@ std::string BitsToDecimal(const integers& a) {
 }
 
 bool LessBits(const integers& a, const integers& b) {
-  if (a.empty()) return !b.empty();
-  if (b.empty()) return false;
-  // The highest positions decide: the first pair from the top that differs,
-  // or the array that runs out first.
-  auto i = a.size();
-  auto j = b.size();
-  for (;;) {
-    if (i == 0) return j != 0;
-    if (j == 0) return false;
-    --i;
-    --j;
-    if (a[i] != b[j]) return a[i] < b[j];
-  }
+  return compare::Less(a, b);
 }
 
 bool EqualBits(const integers& a, const integers& b) {
-  return a == b;
+  return compare::Equal(a, b);
 }
 
 integers CopyBits(const integers& a) {
