@@ -123,17 +123,37 @@ void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* to) {
   if (n > 0) std::memmove(to, from, n * sizeof(std::int32_t));
 }
 
+// What a routine may assume of the arrays it works on: anything, or that
+// they keep the invariant (ascending, no repeats, positions from 0 to
+// MaxPosition) and have Slack readable entries past their ends. The
+// arithmetic keeps the invariant, so what it makes from canonical operands is
+// canonical too, and its working arrays have the slack.
+enum class Inputs { Any, Canonical };
+constexpr std::size_t Slack = 2;
+
+// True when `a` keeps the invariant. Looked at whole, without stopping, so
+// that the loop runs on whole vectors.
+bool IsCanonical(std::span<const std::int32_t> a) {
+  if (a.empty()) return true;
+  std::uint32_t fall = 0;
+  for (std::size_t i = 1; i < a.size(); ++i)
+    fall |= a[i - 1] >= a[i] ? 1u : 0u;
+  return fall == 0 && a.front() >= 0 && a.back() <= MaxPosition;
+}
+
 // How many leading entries of a[0..n) are at most v, or below v, found by
-// halving when a is ascending. Any array gives a count from 0 to n.
+// halving when a is ascending. Any array gives a count from 0 to n. The
+// halves are chosen by arithmetic rather than a branch: which half holds the
+// end of the run is what no predictor can guess.
 std::size_t CountAtMost(const std::int32_t* a, std::size_t n, std::int32_t v) {
   if (n == 0) return 0;
   const std::int32_t* base = a;
   while (n > 1) {
     const std::size_t half = n / 2;
-    base = base[half] <= v ? base + half : base;
+    base += static_cast<std::size_t>(base[half] <= v) * half;
     n -= half;
   }
-  return static_cast<std::size_t>(base - a) + (*base <= v ? 1 : 0);
+  return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(*base <= v);
 }
 
 std::size_t CountBelow(const std::int32_t* a, std::size_t n, std::int32_t v) {
@@ -141,10 +161,10 @@ std::size_t CountBelow(const std::int32_t* a, std::size_t n, std::int32_t v) {
   const std::int32_t* base = a;
   while (n > 1) {
     const std::size_t half = n / 2;
-    base = base[half] < v ? base + half : base;
+    base += static_cast<std::size_t>(base[half] < v) * half;
     n -= half;
   }
-  return static_cast<std::size_t>(base - a) + (*base < v ? 1 : 0);
+  return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(*base < v);
 }
 
 // The runs at the two ends of a merged list that came from one input alone:
@@ -159,7 +179,8 @@ struct MergeRuns {
 // entries a's first, and uses up both: every entry of each holds the
 // sentinel, one above the largest last entry, when it returns. `out` shares
 // no storage with a or b.
-MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out) {
+MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out,
+                Inputs inputs) {
   // The sentinel is above every entry, so a used-up input never wins a
   // comparison: the one-by-one steps take the rest of the other input.
   const std::int32_t sentinel = OneAbove(std::max(a[m - 1], b[n - 1]));
@@ -176,30 +197,42 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
   //
   // Each step depends on the one before it, which decides the index that
   // moves; the entries that the next steps may need are read ahead, two per
-  // input, so that a step waits on a comparison rather than on a read. A
-  // step moves one index by one, so a stretch of as many steps as both
-  // inputs have entries left beyond the two read ahead needs no test.
-  if (i + 2 < m && j + 2 < n) {
+  // input, so that a step waits on a comparison rather than on a read.
+  //
+  // Ascending inputs are used up at known steps: a's last entry goes in
+  // after every entry of b below it, and b's after every entry of a up to it.
+  // Until the first of the two, neither input runs out, and the reads ahead
+  // stay within the slack. Other inputs go in stretches of as many steps as
+  // both have entries left beyond the two read ahead, which no sequence of
+  // steps can overrun.
+  const auto alternate = [&](std::size_t steps) {
+    if (steps == 0) return;
     std::int32_t x = a[i], x1 = a[i + 1];
     std::int32_t y = b[j], y1 = b[j + 1];
-    for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;) {
-      for (std::size_t step = 0; step < steps; ++step) {
-        const std::int32_t x2 = a[i + 2];
-        const std::int32_t y2 = b[j + 2];
-        const bool takeB = y < x;
-        out[k++] = takeB ? y : x;
-        const std::int32_t nextX = takeB ? x : x1;
-        const std::int32_t nextX1 = takeB ? x1 : x2;
-        const std::int32_t nextY = takeB ? y1 : y;
-        const std::int32_t nextY1 = takeB ? y2 : y1;
-        x = nextX;
-        x1 = nextX1;
-        y = nextY;
-        y1 = nextY1;
-        i += takeB ? 0 : 1;
-        j += takeB ? 1 : 0;
-      }
+    for (std::size_t step = 0; step < steps; ++step) {
+      const std::int32_t x2 = a[i + 2];
+      const std::int32_t y2 = b[j + 2];
+      const bool takeB = y < x;
+      out[k++] = takeB ? y : x;
+      const std::int32_t nextX = takeB ? x : x1;
+      const std::int32_t nextX1 = takeB ? x1 : x2;
+      const std::int32_t nextY = takeB ? y1 : y;
+      const std::int32_t nextY1 = takeB ? y2 : y1;
+      x = nextX;
+      x1 = nextX1;
+      y = nextY;
+      y1 = nextY1;
+      i += takeB ? 0 : 1;
+      j += takeB ? 1 : 0;
     }
+  };
+  if (inputs == Inputs::Canonical) {
+    const std::size_t aUsedUp = m + CountBelow(b, n, a[m - 1]);
+    const std::size_t bUsedUp = n + CountAtMost(a, m, b[n - 1]);
+    alternate(std::min(aUsedUp, bUsedUp) - k);
+  } else if (i + 2 < m && j + 2 < n) {
+    for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;)
+      alternate(steps);
   }
   while (i < m && j < n) {
     const std::int32_t x = a[i];
@@ -260,15 +293,49 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs) {
 // folds the carries there. Gives the length of the sum; out has room for
 // m + n entries and shares no storage with a or b.
 std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
-                       std::int32_t* out) {
+                       std::int32_t* out, Inputs inputs) {
   // With an input empty the merge copies the other and leaves both alone;
   // an operand in canonical form comes through the carry pass unchanged.
   if (m == 0 || n == 0) {
     CopyEntries(m == 0 ? b : a, m + n, out);
     return m + n;
   }
-  const MergeRuns runs = Merge(a, m, b, n, out);
+  const MergeRuns runs = Merge(a, m, b, n, out, inputs);
   return FoldCarries(out, m + n, runs);
+}
+
+// Writes the positions first + 8, first + 9, ..., first + run - 1 at
+// to[8..run): the part of a run beyond its first block, which few runs have.
+void WriteLongRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
+  for (std::size_t i = 8; i < run; ++i)
+    to[i] = static_cast<std::int32_t>(first + static_cast<std::uint32_t>(i));
+}
+
+// Writes the run of positions first, first + 1, ..., first + run - 1 at
+// to[0..run). The first block of 8 is written whole whatever the run's
+// length, even 0, running past its end into room that the next run or the
+// slack takes; in a random number only one run in 256 is longer, so the test
+// for it is one that a predictor gets right. Worked out modulo 2^32, which is
+// exact for every position kept.
+inline void WriteRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
+  for (std::uint32_t i = 0; i < 8; ++i)
+    to[i] = static_cast<std::int32_t>(first + i);
+  if (run > 8) WriteLongRun(to, first, run);
+}
+
+// How many leading entries of s[0..n) are strictly ascending.
+std::size_t AscendingRun(const std::int32_t* s, std::size_t n) {
+  if (n == 0) return 0;
+  // Looked for over the whole array without stopping, so that the loop runs
+  // on whole vectors; only when there is a fall is it looked for again.
+  std::uint32_t fall = 0;
+  for (std::size_t i = 1; i < n; ++i)
+    fall |= s[i - 1] >= s[i] ? 1u : 0u;
+  if (fall == 0) return n;
+  std::size_t i = 1;
+  while (s[i - 1] < s[i])
+    ++i;
+  return i;
 }
 
 // The positions from lo to top at which the smaller operand s[0..sn) has a
@@ -278,27 +345,31 @@ std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::siz
 // An entry that the walk cannot meet (below the position reached, or above
 // top) ends it, and so does the end of s: what is left up to top is all 0s.
 std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, std::int64_t top,
-                       std::int32_t* c) {
-  constexpr std::uint32_t Ramp = 8;
+                       std::int32_t* c, Inputs inputs) {
   std::size_t count = 0;
   std::size_t k = 0;
-  for (std::int64_t p = lo; p <= top;) {
+  std::int64_t p = lo;
+  // Over an ascending stretch of s that starts at p and stays at or below
+  // top, the walk meets every entry: the runs between them need no tests.
+  // The marker, which ends every stretch, is left out of the search.
+  if (sn > 1 && s[0] == lo) {
+    const std::size_t ascending = inputs == Inputs::Canonical ? sn - 1 : AscendingRun(s, sn - 1);
+    const std::size_t meets = CountAtMost(s, ascending, static_cast<std::int32_t>(top));
+    for (; k + 1 < meets; ++k) {
+      const auto run = static_cast<std::size_t>(std::int64_t{s[k + 1]} - s[k] - 1);
+      WriteRun(c + count, static_cast<std::uint32_t>(s[k]) + 1, run);
+      count += run;
+    }
+    if (meets > 0) {
+      p = std::int64_t{s[k]} + 1;
+      ++k;
+    }
+  }
+  while (p <= top) {
     const bool meets = k < sn && s[k] >= p && s[k] <= top;
     const std::int64_t next = meets ? s[k] : top + 1;
     const auto run = static_cast<std::size_t>(next - p);
-    // Written a block of 8 at a time, even for an empty run, the last block
-    // running past the run's end into room that the next run or the slack
-    // takes. Worked out modulo 2^32, which is exact for every position that
-    // is kept.
-    const auto first = static_cast<std::uint32_t>(p);
-    std::int32_t* const to = c + count;
-    std::size_t done = 0;
-    do {
-      const auto base = first + static_cast<std::uint32_t>(done);
-      for (std::uint32_t i = 0; i < Ramp; ++i)
-        to[done + i] = static_cast<std::int32_t>(base + i);
-      done += Ramp;
-    } while (done < run);
+    WriteRun(c + count, static_cast<std::uint32_t>(p), run);
     count += run;
     if (!meets) break;
     p = next + 1;
@@ -316,11 +387,12 @@ thread_local SubtractWork subtractWork;
 
 // |a - b| into out, using up a and b, which share no storage with out.
 // Gives the length of the difference; out grows as needed.
-std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out) {
+std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out,
+                            Inputs inputs) {
   if (compare::Equal(a, b)) return 0;
   if (b.empty() || a.empty()) {
     const std::span<std::int32_t> other = b.empty() ? a : b;
-    CopyEntries(other.data(), other.size(), Room(out, other.size()));
+    CopyEntries(other.data(), other.size(), Room(out, other.size() + Slack));
     return other.size();
   }
 
@@ -340,14 +412,16 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   const std::int64_t top = larger.back();
   const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
   std::int32_t* const complement = Room(w.complement, span + 8);
-  const std::size_t c = Complement(smaller, source.size() + 1, lo, top, complement);
+  const std::size_t c = Complement(smaller, source.size() + 1, lo, top, complement, inputs);
 
   // C + 2^lo = 2^(top + 1) - smaller, then larger + that.
-  std::int32_t low[1] = {smaller[0]};
-  std::int32_t* const plusLow = Room(w.plusLow, c + 1);
-  const std::size_t c2 = AddUsingUp(complement, c, low, 1, plusLow);
-  std::int32_t* const sum = Room(out, larger.size() + c2);
-  const std::size_t length = AddUsingUp(larger.data(), larger.size(), plusLow, c2, sum);
+  // The complement is ascending, and the slack of each working array is
+  // there for the merges that read ahead.
+  std::int32_t low[1 + Slack] = {smaller[0]};
+  std::int32_t* const plusLow = Room(w.plusLow, c + 1 + Slack);
+  const std::size_t c2 = AddUsingUp(complement, c, low, 1, plusLow, inputs);
+  std::int32_t* const sum = Room(out, larger.size() + c2 + Slack);
+  const std::size_t length = AddUsingUp(larger.data(), larger.size(), plusLow, c2, sum, inputs);
   // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
   return length - 1;
 }
@@ -359,10 +433,16 @@ struct ValueWork {
 };
 thread_local ValueWork valueWork;
 
+// A copy of `from` in `to`, with the slack after it.
 std::span<std::int32_t> CopyInto(const integers& from, integers& to) {
-  std::int32_t* const entries = Room(to, from.size());
+  std::int32_t* const entries = Room(to, from.size() + Slack);
   CopyEntries(from.data(), from.size(), entries);
   return {entries, from.size()};
+}
+
+// How the arithmetic may treat copies of a and b.
+Inputs Kind(const integers& a, const integers& b) {
+  return IsCanonical(a) && IsCanonical(b) ? Inputs::Canonical : Inputs::Any;
 }
 
 void ReleaseAll(std::initializer_list<integers*> buffers) {
@@ -401,7 +481,8 @@ integers MergeBits(integers& a, integers& b) {
   if (m == 0) return CopyBits(b);
   if (n == 0) return CopyBits(a);
   integers result(m + n);
-  Merge(a.data(), m, b.data(), n, result.data());
+  // The caller's arrays have no slack to read ahead into.
+  Merge(a.data(), m, b.data(), n, result.data(), Inputs::Any);
   return result;
 }
 
@@ -412,7 +493,7 @@ integers AddBits(const integers& a, const integers& b) {
   const std::span<std::int32_t> copyB = CopyInto(b, w.b);
   std::int32_t* const sum = Room(w.result, a.size() + b.size());
   const std::size_t length =
-      AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum);
+      AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, Kind(a, b));
   integers result(sum, sum + length);
   ReleaseAll({&w.a, &w.b, &w.result});
   return result;
@@ -421,7 +502,8 @@ integers AddBits(const integers& a, const integers& b) {
 integers SubtractBits(const integers& a, const integers& b) {
   ValueWork& w = valueWork;
   // The copies of the operands, which the subtraction uses up.
-  const std::size_t length = SubtractUsingUp(CopyInto(a, w.a), CopyInto(b, w.b), w.result);
+  const std::size_t length =
+      SubtractUsingUp(CopyInto(a, w.a), CopyInto(b, w.b), w.result, Kind(a, b));
   integers result(w.result.data(), w.result.data() + length);
   SubtractWork& s = subtractWork;
   ReleaseAll({&w.a, &w.b, &w.result, &s.smaller, &s.complement, &s.plusLow});
@@ -453,9 +535,11 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
   }
 
   DivideWork& w = divideWork;
+  // Canonical operands keep every working array canonical.
+  const Inputs inputs = Kind(a, b);
   std::span<std::int32_t> rest = CopyInto(a, w.rest);
   const std::span<const std::int32_t> divisor = CopyInto(b, w.divisor);
-  std::int32_t* const shifted = Room(w.shifted, divisor.size());
+  std::int32_t* const shifted = Room(w.shifted, divisor.size() + Slack);
   const auto [smallest, largest] = std::minmax_element(divisor.begin(), divisor.end());
   // The quotient has at most top(a) - top(b) + 1 bits. The same figure bounds
   // the loop, which on canonical operands ends by itself before reaching it;
@@ -474,7 +558,7 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
     }
     // The remainder and the shifted divisor are the division's own, and the
     // subtraction may use them up; the new remainder goes to the other buffer.
-    const std::size_t length = SubtractUsingUp(rest, lined, w.next);
+    const std::size_t length = SubtractUsingUp(rest, lined, w.next, inputs);
     std::swap(w.rest, w.next);
     rest = {w.rest.data(), length};
     bits.push_back(Saturated(shift));
