@@ -98,6 +98,7 @@
 #include <span>
 
 #include "compare.hpp"
+#include "vectors.hpp"
 #include "workspace.hpp"
 
 namespace Devedizu {
@@ -129,7 +130,15 @@ void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* to) {
 // arithmetic keeps the invariant, so what it makes from canonical operands is
 // canonical too, and its working arrays have the slack.
 enum class Inputs { Any, Canonical };
-constexpr std::size_t Slack = 2;
+constexpr std::size_t Slack = 8;
+
+// Sets a[0..n) to v, and the slack after it up to a whole block of 8, so
+// that the loop runs on whole vectors and ends on a test that repeats.
+void FillBlocks(std::int32_t* a, std::size_t n, std::int32_t v) {
+  for (std::size_t i = 0; i < n; i += 8)
+    for (std::size_t j = 0; j < 8; ++j)
+      a[i + j] = v;
+}
 
 // True when `a` keeps the invariant. Looked at whole, without stopping, so
 // that the loop runs on whole vectors.
@@ -179,6 +188,7 @@ struct MergeRuns {
 // entries a's first, and uses up both: every entry of each holds the
 // sentinel, one above the largest last entry, when it returns. `out` shares
 // no storage with a or b.
+DEVEDIZU_WIDE_VECTORS
 MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out,
                 Inputs inputs) {
   // The sentinel is above every entry, so a used-up input never wins a
@@ -227,9 +237,15 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
     }
   };
   if (inputs == Inputs::Canonical) {
-    const std::size_t aUsedUp = m + CountBelow(b, n, a[m - 1]);
-    const std::size_t bUsedUp = n + CountAtMost(a, m, b[n - 1]);
-    alternate(std::min(aUsedUp, bUsedUp) - k);
+    // Counted from the ends, where the entries that count against them are
+    // few: the two inputs of a subtraction's addition end close together.
+    std::size_t bBelowLast = n;
+    while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
+      --bBelowLast;
+    std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
+    while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
+      --aUpToLast;
+    alternate(std::min(m + bBelowLast, n + aUpToLast) - k);
   } else if (i + 2 < m && j + 2 < n) {
     for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;)
       alternate(steps);
@@ -245,8 +261,13 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
   const std::size_t tail = k;
   CopyEntries(a + i, m - i, out + k);
   CopyEntries(b + j, n - j, out + k);
-  std::fill(a, a + m, sentinel);
-  std::fill(b, b + n, sentinel);
+  if (inputs == Inputs::Canonical) {
+    FillBlocks(a, m, sentinel);
+    FillBlocks(b, n, sentinel);
+  } else {
+    std::fill(a, a + m, sentinel);
+    std::fill(b, b + n, sentinel);
+  }
   return {head, tail};
 }
 
@@ -344,6 +365,7 @@ std::size_t AscendingRun(const std::int32_t* s, std::size_t n) {
 // entry of s to the next: the positions between them are one ascending run.
 // An entry that the walk cannot meet (below the position reached, or above
 // top) ends it, and so does the end of s: what is left up to top is all 0s.
+DEVEDIZU_WIDE_VECTORS
 std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, std::int64_t top,
                        std::int32_t* c, Inputs inputs) {
   std::size_t count = 0;
@@ -459,14 +481,16 @@ thread_local DivideWork divideWork;
 
 // Writes divisor * 2^shift into shifted, which is as long as divisor. The
 // entries are added in 32 bits when every sum fits, which the smallest and
-// largest entry decide, and held to the 32-bit range otherwise.
+// largest entry decide, and held to the 32-bit range otherwise. Both arrays
+// have the slack: the 32-bit loop runs on whole blocks of 8, into it.
 void ShiftBits(std::span<const std::int32_t> divisor, std::int32_t smallest, std::int32_t largest,
                std::int64_t shift, std::int32_t* shifted) {
   if (smallest + shift >= INT32_MIN && largest + shift <= INT32_MAX) {
     const auto by = static_cast<std::uint32_t>(shift);
-    std::transform(divisor.begin(), divisor.end(), shifted, [by](std::int32_t e) {
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(e) + by);
-    });
+    const std::int32_t* const from = divisor.data();
+    for (std::size_t i = 0; i < divisor.size(); i += 8)
+      for (std::size_t j = 0; j < 8; ++j)
+        shifted[i + j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i + j]) + by);
   } else {
     std::transform(divisor.begin(), divisor.end(), shifted,
                    [shift](std::int32_t e) { return Saturated(e + shift); });
