@@ -71,6 +71,9 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
   // next pass, before it writes the digits: so the clearing is long done when
   // the next pass reads the byte along with the digits after it. When the
   // mark moves, the byte before it is the digit that became 0.
+  //
+  // The mark moves past a digit that became 0 without a branch; when that
+  // digit was the last one, the working number is zero and the loop ends.
   from[-1] = 0;
   for (std::int64_t position = 0; position <= MaxPosition; ++position) {
     to[start - 1] = 0;
@@ -83,11 +86,8 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
     count += r;
     // Zeros halve to zeros, so the leading ones are still there.
     if (position == 0) start = static_cast<std::size_t>(lead - to);
-    // The mark stays put when nothing non-zero is left; the loop then ends.
-    if (from[start] == 0) {
-      if (start + 1 == n) break;
-      ++start;
-    }
+    start += from[start] == 0 ? 1 : 0;
+    if (start == n) break;
   }
   return count;
 }
