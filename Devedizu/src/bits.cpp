@@ -42,9 +42,10 @@ thread_local std::vector<std::uint8_t> doublingWork;
 // odd, the remainder 1 entering it as 10. The two buffers never overlap, and
 // saying so lets every compiler work on whole vectors without checking.
 void HalveDigits(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t n) {
+  const std::uint8_t* const before = from - 1;
   for (std::size_t i = 0; i < n; i += Block)
     for (std::size_t j = 0; j < Block; ++j)
-      to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (from[i + j - 1] & 1));
+      to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (before[i + j] & 1));
 }
 
 // The halving passes of DecimalToBits over the digit values from[0..n), the
@@ -76,7 +77,7 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
   // digit was the last one, the working number is zero and the loop ends.
   from[-1] = 0;
   for (std::int64_t position = 0; position <= MaxPosition; ++position) {
-    to[start - 1] = 0;
+    (to + start)[-1] = 0;
     HalveDigits(from + start, to + start, n - start);
     const std::uint8_t r = from[n - 1] & 1;
     std::swap(from, to);
