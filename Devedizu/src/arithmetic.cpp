@@ -63,33 +63,47 @@
 //
 // How the steps are worked out
 // ----------------------------
-// The steps above are what every routine does; a few of them are worked out
-// in bulk, where a run of entries goes through a step unchanged:
-//   - A merge first takes the run of one input that lies below the other's
-//     first entry, and at the end the rest of the input that is not used up:
-//     each is copied as a block. Only the entries in between are compared one
-//     by one, without a branch. Every entry of both inputs is then set to the
-//     sentinel, as the one-by-one marking would have left them.
-//   - The carry pass of an addition passes a run that came from one operand
-//     alone through unchanged: the run is ascending and meets no carry, apart
-//     from where it begins at the end of the merge, and there the pass goes on
-//     one entry at a time until the carries stop. The pass works in the
-//     merged list's own storage: it never writes ahead of the entry it reads.
-//   - The walk of a complement appends the positions between two entries of
-//     the smaller operand as one ascending run.
-// For operands that keep the invariant this is the same work with the same
-// results. For broken ones the runs are still bounded by their arrays, so
-// every call stays safe, but what it returns may differ from the one-by-one
-// steps.
+// The steps above are what every routine does, in that order; what follows
+// is how some of them are computed.
+//   - Runs that go through a step unchanged are handled as blocks. A merge
+//     copies the run of one input that lies below the other's first entry,
+//     and at the end the rest of the input that is not used up; only the
+//     entries in between are compared one by one. Every entry of both inputs
+//     is then set to the sentinel, as the one-by-one marking would have left
+//     them. The carry pass passes a run that came from one operand alone
+//     through unchanged (it is ascending and meets no carry), except where it
+//     meets the end of the merge, and there it goes on one entry at a time
+//     until the carries stop. The walk of a complement writes the positions
+//     between two entries of the smaller operand as one run.
+//   - The steps that choose (which input a merge takes from, whether the
+//     carry pass appends, carries or slides an entry under the top) are
+//     written without branches: for random numbers no predictor can guess
+//     them. A merge step reads the next two entries of each input ahead, so
+//     that it waits on a comparison rather than on a read; the carry pass
+//     keeps the top of the sum in a register while entries can still change
+//     it, and stores the entry that is no longer the top.
+//   - The carry pass works in the merged list's own storage: the sum never
+//     has more entries than the part of the list read, so it never writes
+//     ahead of the entry it reads.
+// Operands that keep the invariant give arrays that keep it (the essay
+// above), and the routines make use of that: the merge of two canonical
+// arrays knows in advance at which step one of them runs out, and the
+// complement knows that the walk meets every entry of the smaller operand.
+// The division, AddBits and SubtractBits check their operands once; arrays
+// that break the invariant take the general path, whose every loop is
+// bounded by its arrays, and are safe there, but what they give may differ
+// from what the one-by-one steps would give.
 //
 // A subtraction's working arrays, and those of the additions it makes and of
 // the division that makes the subtractions, live in storage that each routine
-// keeps between calls. A division subtracts from its own working remainder
-// and its own shifted divisor, which the subtraction may then use up in place
-// of copies: the remainder becomes the larger operand that the second
-// addition merges, and the new remainder is written to a second buffer that
-// trades places with the first. So once the storage has grown, a division
-// allocates only the quotient and the remainder that it hands back.
+// keeps between calls, with a few entries of slack after each array for the
+// reads ahead and for loops that run in whole blocks of 8. A division
+// subtracts from its own working remainder and its own shifted divisor, which
+// the subtraction may then use up in place of copies: the remainder becomes
+// the larger operand that the second addition merges, and the new remainder
+// is written to a second buffer that trades places with the first. So once
+// the storage has grown, a division allocates only the quotient and the
+// remainder that it hands back.
 
 #include "Devedizu/arithmetic.hpp"
 
