@@ -301,7 +301,12 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
 // The top is held in 64 bits: a carry out of the highest int32, possible only
 // for positions above MaxPosition, then goes one above it instead of wrapping
 // round, and is held to the highest int32 when it is stored.
-std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs) {
+//
+// In the merge of two canonical operands the top is at most one above the
+// entry that meets it (the essay above), so the new top is the entry itself,
+// or one above it when it is not above the top: for an entry just below the
+// top that is the top again. One comparison then decides the new top.
+std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Inputs inputs) {
   // The head run is already the start of the sum.
   std::size_t r = std::max<std::size_t>(runs.head, 1);
   std::size_t k = r;
@@ -313,6 +318,14 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs) {
     top = larger + static_cast<std::int64_t>(carry);
     r += 1 - carry;
   };
+  if (inputs == Inputs::Canonical) {
+    for (; k < runs.tail; ++k) {
+      const std::int64_t e = list[k];
+      list[r - 1] = static_cast<std::int32_t>(std::min(top, e));
+      r += e != top ? 1 : 0;
+      top = e + (e <= top ? 1 : 0);
+    }
+  }
   for (; k < runs.tail; ++k)
     fold(list[k]);
   // A carry may run on into the tail run; once an entry comes above the top,
@@ -336,7 +349,7 @@ std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::siz
     return m + n;
   }
   const MergeRuns runs = Merge(a, m, b, n, out, inputs);
-  return FoldCarries(out, m + n, runs);
+  return FoldCarries(out, m + n, runs, inputs);
 }
 
 // Writes the positions first + 8, first + 9, ..., first + run - 1 at
@@ -390,7 +403,9 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   // The marker, which ends every stretch, is left out of the search.
   if (sn > 1 && s[0] == lo) {
     const std::size_t ascending = inputs == Inputs::Canonical ? sn - 1 : AscendingRun(s, sn - 1);
-    const std::size_t meets = CountAtMost(s, ascending, static_cast<std::int32_t>(top));
+    const std::size_t meets = ascending > 0 && s[ascending - 1] <= top
+                                  ? ascending
+                                  : CountAtMost(s, ascending, static_cast<std::int32_t>(top));
     for (; k + 1 < meets; ++k) {
       const auto run = static_cast<std::size_t>(std::int64_t{s[k + 1]} - s[k] - 1);
       WriteRun(c + count, static_cast<std::uint32_t>(s[k]) + 1, run);
