@@ -14,9 +14,10 @@
 
 namespace Devedizu::workspace {
 
-// Storage beyond this many elements is given back when the call ends, so that
-// one huge call does not hold its memory for the rest of the program.
-inline constexpr std::size_t KeptElements = std::size_t{1} << 22;
+// Storage beyond this many elements (four megabytes of positions) is given
+// back when the call ends, so that one huge call does not hold its memory for
+// the rest of the program; the battery's numbers need a few thousand.
+inline constexpr std::size_t KeptElements = std::size_t{1} << 20;
 
 // Room for n elements in `buffer`, whose contents need not survive. It grows
 // with headroom, to a power of two at least half as large again as asked, so
