@@ -4,7 +4,10 @@
 #include <chrono>
 #include <ctime>
 
+#include "compare.hpp"
 #include "console.hpp"
+#include "vectors.hpp"
+#include "workspace.hpp"
 
 namespace Devedizu {
 
@@ -23,80 +26,109 @@ int DigitValue(char c) {
 
 constexpr std::int32_t MillisecondsPerDay = 86400000;
 
-}  // namespace
+// The digit loops work through the digits a block at a time, so that a pass
+// ends on a whole block rather than on a scalar tail; the bytes past the last
+// digit take the overrun.
+constexpr std::size_t Block = 32;
 
-// Halving a decimal text yields its lowest bit as the remainder, so each pass
-// over the digits gives one bit, from position 0 upward.
-integers DecimalToBits(std::string_view digits) {
-  StopWatch("");
+// The two buffers of DecimalToBits' working number, and the text that
+// BitsToDecimal builds, kept between calls.
+thread_local std::vector<std::uint8_t> halvingWork;
+thread_local std::vector<std::uint8_t> doublingWork;
 
-  // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
-  // per digit are room enough for any text, "9" included; the loop never has
-  // to grow the result. No result holds more than the positions 0 to
-  // MaxPosition, whatever the length of the text.
-  constexpr std::size_t PositionsPerDigit = 4;
-  constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
-  integers result;
-  result.reserve(digits.size() < MostPositions / PositionsPerDigit
-                     ? digits.size() * PositionsPerDigit
-                     : MostPositions);
+// Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
+// before the first, and writes up to a block past the last digit: every digit
+// becomes half of itself, rounded down, plus 5 when the digit before it is
+// odd, the remainder 1 entering it as 10. The two buffers never overlap, and
+// saying so lets every compiler work on whole vectors without checking.
+void HalveDigits(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t n) {
+  const std::uint8_t* const before = from - 1;
+  for (std::size_t i = 0; i < n; i += Block)
+    for (std::size_t j = 0; j < Block; ++j)
+      to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (before[i + j] & 1));
+}
 
-  // The working number, as digit values rather than characters.
-  std::string work(digits.size(), '\0');
-  std::transform(digits.begin(), digits.end(), work.begin(),
-                 [](char c) { return static_cast<char>(DigitValue(c)); });
-
-  const auto nonZero = [](char d) { return d != 0; };
-  auto start = work.begin();  // no digit before it is non-zero
+// The halving passes of DecimalToBits over the digit values from[0..n), the
+// other buffer being `to`; each buffer has a byte before the digits and a
+// block after them. Stores the positions of the 1-bits in `positions`, which
+// has room for one per pass, and gives their number.
+DEVEDIZU_WIDE_VECTORS
+std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
+                          std::int32_t* positions) {
+  std::size_t count = 0;
+  // The first pass runs over the leading zeros too, and the mark then moves
+  // past them. After it the mark stands on a non-zero digit d, which a pass
+  // halves to 0 only when it is 1, and then the digit after it takes in 5:
+  // so a later pass moves the mark by one digit at most.
+  const auto* lead = std::find_if(from, from + n, [](std::uint8_t d) { return d != 0; });
+  if (lead == from + n) return 0;
+  std::size_t start = 0;  // no digit before it is non-zero
   // Invariant: the working number is the text's value divided by
   // 2^position, rounded down. The test of the position stops only a text of
   // more than 646 million digits, whose higher bits would not fit.
-  std::int64_t position = 0;
-  while (std::find_if(start, work.end(), nonZero) != work.end() && position <= MaxPosition) {
-    int r = 0;
-    for (auto d = start; d != work.end(); ++d) {
-      const int v = *d + 10 * r;
-      *d = static_cast<char>(v / 2);
-      r = v % 2;
+  //
+  // The byte before the mark reads as the remainder entering the first
+  // digit, so it must be 0. A pass clears it in the buffer it writes, for the
+  // next pass, before it writes the digits: so the clearing is long done when
+  // the next pass reads the byte along with the digits after it. When the
+  // mark moves, the byte before it is the digit that became 0.
+  //
+  // The mark moves past a digit that became 0 without a branch; when that
+  // digit was the last one, the working number is zero and the loop ends.
+  from[-1] = 0;
+  for (std::int64_t position = 0; position <= MaxPosition; ++position) {
+    (to + start)[-1] = 0;
+    HalveDigits(from + start, to + start, n - start);
+    const std::uint8_t r = from[n - 1] & 1;
+    std::swap(from, to);
+    // Stored unconditionally and kept only when the bit is 1: a bit of a
+    // random number is no branch to predict.
+    positions[count] = static_cast<std::int32_t>(position);
+    count += r;
+    // Zeros halve to zeros, so the leading ones are still there.
+    if (position == 0) start = static_cast<std::size_t>(lead - to);
+    start += from[start] == 0 ? 1 : 0;
+    if (start == n) break;
+  }
+  return count;
+}
+
+// Doubles the digit values t[0..n) in place, t[n] being the carry-in as a
+// digit (5 or more for a carry), and writes up to a block past the last
+// digit: every digit becomes twice itself less 10 when it is 5 or more, plus
+// the carry of the digit after it, which is 1 exactly when that digit is 5 or
+// more. The carry out of t[0] is not written; the caller looks at t[0] first.
+void DoubleDigits(std::uint8_t* t, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += Block)
+    for (std::size_t j = 0; j < Block; ++j) {
+      const std::uint8_t d = t[i + j];
+      const std::uint8_t after = t[i + j + 1];
+      t[i + j] = static_cast<std::uint8_t>(2 * d - (d > 4 ? 10 : 0) + (after > 4 ? 1 : 0));
     }
-    // The mark stays put when nothing non-zero is left; the loop test then
-    // ends the conversion.
-    if (const auto next = std::find_if(start, work.end(), nonZero); next != work.end())
-      start = next;
-    if (r == 1) result.push_back(static_cast<std::int32_t>(position));
-    ++position;
-  }
-
-  StopWatch("bitmap");
-  return result;
 }
 
-std::string DoubleDecimal(std::string_view digits, bool carry) {
-  // Room for the extra leading digit, so that putting it in front moves the
-  // digits but does not reallocate.
-  std::string t;
-  t.reserve(digits.size() + 1);
-  t.assign(digits);
-  int c = carry ? 1 : 0;
-  for (auto d = t.rbegin(); d != t.rend(); ++d) {
-    int v = 2 * DigitValue(*d) + c;
-    c = v > 9 ? 1 : 0;
-    if (c == 1) v -= 10;
-    *d = static_cast<char>('0' + v);
-  }
-  if (c == 1) t.insert(t.begin(), '1');
-  return t;
+// A digit text as digit values, with room to grow at the front: the digits
+// are t[begin..end), end never moves, and a block of bytes follows it.
+struct DecimalWork {
+  std::uint8_t* t;
+  std::size_t begin;
+  std::size_t end;
+};
+
+// One doubling of the working text plus the carry: the digits change in
+// place, and a carry out of the first digit puts a 1 in front of them.
+inline void DoubleWork(DecimalWork& w, bool carry) {
+  w.t[w.end] = carry ? 5 : 0;
+  const bool out = w.t[w.begin] > 4;
+  DoubleDigits(w.t + w.begin, w.end - w.begin);
+  if (out) w.t[--w.begin] = 1;
 }
 
-// Horner's scheme from the highest position down: one doubling per position,
-// with the bit of that position as the carry-in.
-std::string BitsToDecimal(const integers& a) {
-  StopWatch("");
-  if (a.empty()) return "0";
-
-  // t starts as "0", so the first doubling, whose carry is the highest bit,
-  // makes "1" and the text never has a leading zero.
-  std::string t = "0";
+// The doublings of BitsToDecimal, from the highest position of `a` down to
+// position 0, each with the bit of its position as the carry-in; the text
+// starts as "0" and has room for a digit in front per doubling.
+DEVEDIZU_WIDE_VECTORS
+void DoublingPasses(const integers& a, DecimalWork& w) {
   std::int32_t p = a.back();
   // k counts the entries not yet matched; entries are matched from the last
   // one down, each when p reaches it. The test of p only matters when the
@@ -106,37 +138,103 @@ std::string BitsToDecimal(const integers& a) {
   while (k > 0 && p >= 0) {
     const bool bit = p == a[k - 1];
     if (bit) --k;
-    t = DoubleDecimal(t, bit);
+    DoubleWork(w, bit);
     --p;
   }
   // The doublings for the positions below the lowest entry.
   while (p >= 0) {
-    t = DoubleDecimal(t, false);
+    DoubleWork(w, false);
     --p;
   }
+}
+
+}  // namespace
+
+// Halving a decimal text yields its lowest bit as the remainder, so each pass
+// over the digits gives one bit, from position 0 upward.
+//
+// A pass works out every digit side by side: the remainder that enters a
+// digit is the parity of the digit before it, as that digit stood before the
+// pass, so no digit waits for the one before it. Each pass reads the working
+// number from one buffer and writes the halved number to the other, and the
+// two change roles for the next pass.
+integers DecimalToBits(std::string_view digits) {
+  StopWatch("");
+
+  // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
+  // per digit are room enough for any text, "9" included; the loop never has
+  // to grow the result. No result holds more than the positions 0 to
+  // MaxPosition, whatever the length of the text. There is a pass per
+  // position, so there are never more passes than room.
+  constexpr std::size_t PositionsPerDigit = 4;
+  constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
+  const std::size_t n = digits.size();
+  integers result(n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
+
+  // The working number, as digit values rather than characters, twice.
+  const std::size_t span = 1 + n + Block;
+  std::uint8_t* const room = workspace::Room(halvingWork, 2 * span);
+  std::uint8_t* const from = room + 1;
+  std::transform(digits.begin(), digits.end(), from,
+                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
+  result.resize(HalvingPasses(from, room + span + 1, n, result.data()));
+  workspace::Release(halvingWork);
+
+  StopWatch("bitmap");
+  return result;
+}
+
+std::string DoubleDecimal(std::string_view digits, bool carry) {
+  // The empty text has no first digit for the carry to go out of.
+  if (digits.empty()) return carry ? "1" : "";
+  const std::size_t n = digits.size();
+  DecimalWork w{workspace::Room(doublingWork, 1 + n + 1 + Block), 1, 1 + n};
+  std::transform(digits.begin(), digits.end(), w.t + w.begin,
+                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
+  DoubleWork(w, carry);
+  std::string doubled(w.end - w.begin, '0');
+  std::transform(w.t + w.begin, w.t + w.end, doubled.begin(),
+                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  workspace::Release(doublingWork);
+  return doubled;
+}
+
+// Horner's scheme from the highest position down: one doubling per position,
+// with the bit of that position as the carry-in. The text is built in place:
+// a doubling works out every digit side by side, since the carry that enters
+// a digit is decided by whether the digit after it is 5 or more, and a carry
+// out of the first digit puts a 1 in front.
+std::string BitsToDecimal(const integers& a) {
+  StopWatch("");
+  if (a.empty()) return "0";
+
+  // There are at most a.back() + 1 doublings. After j of them the text is
+  // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
+  // doubling, which is the only one that can leave the "0" as it is, does
+  // not lengthen it.
+  const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
+  const auto most = static_cast<std::size_t>(doublings / 3 + 1);
+  std::uint8_t* const t = workspace::Room(doublingWork, most + 1 + Block);
+  DecimalWork w{t, most - 1, most};
+  t[w.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
+                   // highest bit, makes "1", and the text never has a leading zero
+  DoublingPasses(a, w);
+
+  std::string text(w.end - w.begin, '0');
+  std::transform(t + w.begin, t + w.end, text.begin(),
+                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  workspace::Release(doublingWork);
 
   StopWatch("decimaal");
-  return t;
+  return text;
 }
 
 bool LessBits(const integers& a, const integers& b) {
-  if (a.empty()) return !b.empty();
-  if (b.empty()) return false;
-  // The highest positions decide: the first pair from the top that differs,
-  // or the array that runs out first.
-  auto i = a.size();
-  auto j = b.size();
-  for (;;) {
-    if (i == 0) return j != 0;
-    if (j == 0) return false;
-    --i;
-    --j;
-    if (a[i] != b[j]) return a[i] < b[j];
-  }
+  return compare::Less(a, b);
 }
 
 bool EqualBits(const integers& a, const integers& b) {
-  return a == b;
+  return compare::Equal(a, b);
 }
 
 integers CopyBits(const integers& a) {

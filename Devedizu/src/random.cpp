@@ -15,11 +15,14 @@ namespace {
 char DrawDigit() {
   RandomState = RandomState * 134775813u + 1u;
   const std::uint64_t tenfold = std::uint64_t{RandomState} * 10;
-  std::uint64_t whole = tenfold >> 32;
+  const std::uint64_t whole = tenfold >> 32;
   const std::uint64_t fraction = tenfold & 0xFFFFFFFFu;
   constexpr std::uint64_t Half = std::uint64_t{1} << 31;
-  if (fraction > Half || (fraction == Half && whole % 2 == 1)) ++whole;
-  return static_cast<char>('0' + whole % 10);
+  // Rounded up above a half, and at a half when that makes it even. Worked
+  // out without a branch: for random draws the outcome is a coin toss.
+  const std::uint64_t up = static_cast<std::uint64_t>(fraction > Half) |
+                           (static_cast<std::uint64_t>(fraction == Half) & whole);
+  return static_cast<char>('0' + (whole + (up & 1)) % 10);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ namespace Devedizu {
 // Every routine of the module is safe on any array, invariant or not: it
 // stays within its arrays, overflows nothing and ends. On an array that
 // breaks the invariant the result is defined but need not mean anything.
+//
+// The conversions and the arithmetic keep their working storage from one call
+// to the next, each thread its own: once it has grown to the numbers in use,
+// a call allocates only the array or text it hands back. Calls on different
+// threads share nothing (the stopwatch globals apart), and results share
+// nothing with the kept storage. Storage that a call grows beyond about four
+// megabytes is given back when it ends.
 using integers = std::vector<std::int32_t>;
 
 // The highest position an operand may hold: one more must still fit.

@@ -1,0 +1,83 @@
+// Heap allocations of the battery's work once the routines' kept storage has
+// grown: only the arrays and texts that the routines hand to their callers.
+// A program of its own, since it replaces the global allocation functions to
+// count every allocation, those inside the standard containers included.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Devedizu/Devedizu.hpp"
+
+// Allocations made through operator new since the program started
+// (allocation_counter.cpp).
+long AllocationsSoFar();
+
+namespace {
+
+using Devedizu::integers;
+
+// One pass of the battery without the printing; its eight results are the
+// two drawn texts, the two operands, quotient and remainder, and the two
+// texts of the result.
+void Pass() {
+  const std::string dividendText = Devedizu::RandomDecimal(1000);
+  const std::string divisorText = Devedizu::RandomDecimal(100);
+  const integers divisor = Devedizu::DecimalToBits(divisorText);
+  const integers dividend = Devedizu::DecimalToBits(dividendText);
+  integers quotient, remainder;
+  Devedizu::DivideBits(dividend, divisor, quotient, remainder);
+  const std::string remainderText = Devedizu::BitsToDecimal(remainder);
+  const std::string quotientText = Devedizu::BitsToDecimal(quotient);
+  ASSERT_FALSE(quotientText.empty());
+}
+
+class Allocations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Devedizu::RandomState = 0;
+  }
+  void TearDown() override {
+    Devedizu::RandomState = 0;
+  }
+};
+
+TEST_F(Allocations, APassAfterTheFirstMakesOnlyItsResults) {
+  Pass();  // the kept storage grows here
+  for (int pass = 0; pass < 5; ++pass) {
+    const long before = AllocationsSoFar();
+    Pass();
+    EXPECT_LE(AllocationsSoFar() - before, 8) << "pass " << pass + 2;
+  }
+}
+
+TEST_F(Allocations, EachRoutineAllocatesOnlyWhatItHandsBack) {
+  Pass();
+  const std::string dividendText = Devedizu::RandomDecimal(1000);
+  const std::string divisorText = Devedizu::RandomDecimal(100);
+  const integers dividend = Devedizu::DecimalToBits(dividendText);
+  const integers divisor = Devedizu::DecimalToBits(divisorText);
+  integers quotient, remainder;
+  Devedizu::DivideBits(dividend, divisor, quotient, remainder);
+
+  // Each call is made once first, so that the storage it keeps has grown to
+  // its operands.
+  const auto count = [](auto&& call) {
+    call();
+    const long before = AllocationsSoFar();
+    call();
+    return AllocationsSoFar() - before;
+  };
+  // The quotient and the remainder, into outputs with no room of their own.
+  EXPECT_EQ(count([&] {
+              integers q, r;
+              Devedizu::DivideBits(dividend, divisor, q, r);
+            }),
+            2);
+  EXPECT_EQ(count([&] { Devedizu::SubtractBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::AddBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::DecimalToBits(dividendText); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::BitsToDecimal(dividend); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::DoubleDecimal(dividendText, true); }), 1);
+}
+
+}  // namespace

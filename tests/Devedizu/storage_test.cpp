@@ -1,0 +1,107 @@
+// The storage the routines keep between calls: results must share nothing
+// with it, calls on other threads must not meet in it, and the merge's block
+// copies must give what the one-by-one merge gives on inputs of any length.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "Devedizu/Devedizu.hpp"
+
+namespace {
+
+using Devedizu::integers;
+using Random = std::mt19937_64;
+
+// Ascending positions below `span`, each present with probability 1/2.
+integers RandomNumber(Random& random, int span) {
+  integers a;
+  for (int p = 0; p < span; ++p)
+    if (random() % 2 == 1) a.push_back(p);
+  if (a.empty() || a.back() != span - 1) a.push_back(span - 1);
+  return a;
+}
+
+TEST(KeptStorage, ResultsOutliveTheNextCalls) {
+  // Each result is kept while later calls reuse the routines' storage.
+  Random random(7);
+  const integers a = RandomNumber(random, 3300), b = RandomNumber(random, 330);
+  const integers c = RandomNumber(random, 3000), d = RandomNumber(random, 300);
+  integers q1, r1, q2, r2;
+  Devedizu::DivideBits(a, b, q1, r1);
+  const integers sum1 = Devedizu::AddBits(a, b);
+  const integers difference1 = Devedizu::SubtractBits(a, b);
+  const std::string text1 = Devedizu::BitsToDecimal(q1);
+  const integers q1Kept = q1, r1Kept = r1, sum1Kept = sum1, difference1Kept = difference1;
+
+  Devedizu::DivideBits(c, d, q2, r2);
+  Devedizu::AddBits(c, d);
+  Devedizu::SubtractBits(c, d);
+  Devedizu::BitsToDecimal(q2);
+  Devedizu::DecimalToBits(text1);
+
+  EXPECT_EQ(q1, q1Kept);
+  EXPECT_EQ(r1, r1Kept);
+  EXPECT_EQ(sum1, sum1Kept);
+  EXPECT_EQ(difference1, difference1Kept);
+  EXPECT_EQ(Devedizu::BitsToDecimal(q1), text1);
+}
+
+TEST(KeptStorage, ThreadsDoNotMeetInIt) {
+  // The same divisions on four threads at once give what one thread gives.
+  struct Case {
+    integers a, b, q, r;
+  };
+  Random random(11);
+  std::vector<Case> cases(12);
+  for (auto& c : cases) {
+    c.a = RandomNumber(random, 1500 + static_cast<int>(random() % 2000));
+    c.b = RandomNumber(random, 100 + static_cast<int>(random() % 400));
+    Devedizu::DivideBits(c.a, c.b, c.q, c.r);
+  }
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&cases, &failures, t] {
+      for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+          const Case& c = cases[(i + static_cast<std::size_t>(t) * 3) % cases.size()];
+          integers q, r;
+          Devedizu::DivideBits(c.a, c.b, q, r);
+          const integers sum = Devedizu::AddBits(q, r);
+          if (q != c.q || r != c.r || sum != Devedizu::AddBits(c.q, c.r)) ++failures[t];
+        }
+    });
+  for (auto& thread : threads)
+    thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+TEST(MergeBits, GivesWhatTheOneByOneMergeGivesAtAnyLength) {
+  // Lengths around the block sizes and the reads ahead, ties included: the
+  // merge is std::merge with a's entries first, and leaves both inputs full
+  // of the sentinel.
+  Random random(5);
+  const std::size_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 100, 1000};
+  for (const std::size_t m : lengths)
+    for (const std::size_t n : lengths) {
+      integers a, b;
+      std::int32_t p = static_cast<std::int32_t>(random() % 3);
+      for (std::size_t i = 0; i < m; ++i)
+        a.push_back(p += 1 + static_cast<std::int32_t>(random() % 3));
+      p = static_cast<std::int32_t>(random() % 3);
+      for (std::size_t i = 0; i < n; ++i)
+        b.push_back(p += 1 + static_cast<std::int32_t>(random() % 3));
+      integers expected(m + n);
+      std::merge(a.begin(), a.end(), b.begin(), b.end(), expected.begin());
+      const std::int32_t sentinel = std::max(a.back(), b.back()) + 1;
+      integers x = a, y = b;
+      EXPECT_EQ(Devedizu::MergeBits(x, y), expected) << m << " and " << n;
+      EXPECT_EQ(x, integers(m, sentinel));
+      EXPECT_EQ(y, integers(n, sentinel));
+    }
+}
+
+}  // namespace
