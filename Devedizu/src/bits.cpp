@@ -29,7 +29,7 @@ constexpr std::int32_t MillisecondsPerDay = 86400000;
 // The digit loops work through the digits a block at a time, so that a pass
 // ends on a whole block rather than on a scalar tail; the bytes past the last
 // digit take the overrun.
-constexpr std::size_t Block = 32;
+constexpr std::size_t Block = 64;
 
 // The two buffers of DecimalToBits' working number, and the text that
 // BitsToDecimal builds, kept between calls.
