@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Devedizu/Devedizu.hpp"
+#include "alloc_counter.hpp"
 
 // Allocations made through operator new since the program started
 // (allocation_counter.cpp).
-long AllocationsSoFar();
 
 namespace {
 
@@ -44,9 +44,9 @@ class Allocations : public ::testing::Test {
 TEST_F(Allocations, APassAfterTheFirstMakesOnlyItsResults) {
   Pass();  // the kept storage grows here
   for (int pass = 0; pass < 5; ++pass) {
-    const long before = AllocationsSoFar();
+    const std::uint64_t before = alloccount::Count();
     Pass();
-    EXPECT_LE(AllocationsSoFar() - before, 8) << "pass " << pass + 2;
+    EXPECT_LE(alloccount::Count() - before, 8) << "pass " << pass + 2;
   }
 }
 
@@ -63,9 +63,9 @@ TEST_F(Allocations, EachRoutineAllocatesOnlyWhatItHandsBack) {
   // its operands.
   const auto count = [](auto&& call) {
     call();
-    const long before = AllocationsSoFar();
+    const std::uint64_t before = alloccount::Count();
     call();
-    return AllocationsSoFar() - before;
+    return alloccount::Count() - before;
   };
   // The quotient and the remainder, into outputs with no room of their own.
   EXPECT_EQ(count([&] {

@@ -1,0 +1,13 @@
+// Counts the heap allocations of the whole process, so that a benchmark or a
+// test can tell how many a routine or a pass makes. Linking alloc_counter.cpp
+// replaces the global allocation functions of the whole program.
+#pragma once
+
+#include <cstdint>
+
+namespace alloccount {
+
+// Allocations made through operator new since the program started.
+std::uint64_t Count();
+
+}  // namespace alloccount
