@@ -11,6 +11,7 @@
 
 #include "alloc_counter.hpp"
 #include "gmp_battery.hpp"
+#include "gmp_number.hpp"
 
 namespace {
 
@@ -77,21 +78,7 @@ class Allocations {
   std::uint64_t before_;
 };
 
-// An mpz_t that clears itself.
-struct Number {
-  mpz_t z;
-  Number() {
-    mpz_init(z);
-  }
-  explicit Number(const std::string& text) {
-    mpz_init_set_str(z, text.c_str(), 10);
-  }
-  ~Number() {
-    mpz_clear(z);
-  }
-  Number(const Number&) = delete;
-  Number& operator=(const Number&) = delete;
-};
+using gmpref::Number;
 
 // --- The conversions, beside GMP's own ---------------------------------------
 

@@ -14,23 +14,13 @@
 #include <string>
 
 #include "Devedizu/Devedizu.hpp"
+#include "gmp_number.hpp"
 
 namespace {
 
 using Devedizu::integers;
 
-// An mpz_t that clears itself.
-struct Number {
-  mpz_t z;
-  Number() {
-    mpz_init(z);
-  }
-  ~Number() {
-    mpz_clear(z);
-  }
-  Number(const Number&) = delete;
-  Number& operator=(const Number&) = delete;
-};
+using gmpref::Number;
 
 void SetBits(Number& n, const integers& a) {
   mpz_set_ui(n.z, 0);

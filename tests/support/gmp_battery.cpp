@@ -1,4 +1,5 @@
 #include "gmp_battery.hpp"
+#include "gmp_number.hpp"
 
 #include <gmp.h>
 
@@ -8,18 +9,7 @@
 namespace gmpbattery {
 namespace {
 
-// An mpz_t that clears itself.
-struct Number {
-  mpz_t z;
-  Number() {
-    mpz_init(z);
-  }
-  ~Number() {
-    mpz_clear(z);
-  }
-  Number(const Number&) = delete;
-  Number& operator=(const Number&) = delete;
-};
+using gmpref::Number;
 
 // "" is zero; otherwise the text is plain decimal digits.
 void SetDecimal(Number& n, std::string_view text) {
