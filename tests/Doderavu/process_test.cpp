@@ -95,6 +95,9 @@ struct OnTerminal {
 };
 
 TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
+#endif
   OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
   const auto expected = ReferenceLines(2);
   ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Patience));
