@@ -12,6 +12,10 @@
 namespace console {
 namespace {
 
+long SystemWrite(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
 // The program's name for error reports; "program" until Start names it.
 std::string_view programName = "program";
 
@@ -46,7 +50,7 @@ void WriteError(std::string_view text) {
 
 void WriteOut(const char* data, int size) {
   while (size > 0) {
-    const ssize_t n = ::write(outFd, data, static_cast<std::size_t>(size));
+    const long n = WriteOutput(outFd, data, static_cast<std::size_t>(size));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail("write error on standard output", errno, ExitOutputFailed);
     if (n == 0) Fail("write error on standard output: nothing written", 0, ExitOutputFailed);
@@ -62,7 +66,7 @@ void FlushBeforeExit() {
   int size = used;
   used = 0;
   while (size > 0) {
-    const ssize_t n = ::write(outFd, data, static_cast<std::size_t>(size));
+    const long n = WriteOutput(outFd, data, static_cast<std::size_t>(size));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     data += n;
@@ -75,6 +79,8 @@ void OutOfMemory() {
 }
 
 }  // namespace
+
+OutputWriter WriteOutput = SystemWrite;
 
 void Start(std::string_view name) {
   programName = name;

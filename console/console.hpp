@@ -11,6 +11,7 @@
 // ever sees a failed write or read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,6 +42,12 @@ void Start(std::string_view name);
 // rule. Pending output is dropped and end of input is cleared. Tests use it to
 // watch what the buffer writes and when.
 void Attach(int outFd, int inFd, bool isTerminal);
+
+// The write that the buffer goes out through, given the descriptor, the
+// bytes and their number; it returns what write(2) returns. Tests replace it
+// to make a write take part of what it is given, or nothing at all.
+using OutputWriter = long (*)(int fd, const char* data, std::size_t size);
+extern OutputWriter WriteOutput;
 
 // The items of one write statement. Writing them does not end the statement.
 void Put(std::string_view text);

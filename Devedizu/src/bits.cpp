@@ -241,6 +241,13 @@ integers CopyBits(const integers& a) {
   return integers(a.begin(), a.end());
 }
 
+std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds) {
+  const std::int64_t sinceMidnight =
+      (std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds) * 1000 + milliseconds;
+  return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
+}
+
+// The one place that asks the system for the local time.
 std::int32_t LocalTimeOfDay() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -249,12 +256,8 @@ std::int32_t LocalTimeOfDay() {
   const std::time_t calendar = system_clock::to_time_t(seconds);
   std::tm local{};
   if (localtime_r(&calendar, &local) == nullptr) return 0;
-  const std::int64_t sinceMidnight =
-      (std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + local.tm_sec) * 1000 +
-      millisecond.count();
-  // Rounding 23:59:59.9995 or later to the nearest millisecond reaches the
-  // next midnight, which is 0.
-  return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
+  return TimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(millisecond.count()));
 }
 
 void StopWatch(std::string_view label) {

@@ -220,6 +220,29 @@ TEST_F(Stopwatch, ADifferenceBeyond32BitsWraps) {
   EXPECT_EQ(Sent(), "[ x : -1 ms ]\r\n");
 }
 
+TEST(TimeOfDay, CountsMillisecondsSinceMidnight) {
+  struct Case {
+    int hours, minutes, seconds, milliseconds;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 1, 1},
+      {0, 0, 1, 0, 1000},
+      {0, 1, 0, 0, 60000},
+      {1, 0, 0, 0, 3600000},
+      {12, 0, 0, 0, 43200000},
+      {12, 34, 56, 789, 45296789},
+      {23, 59, 59, 999, 86399999},
+      {8, 59, 59, 1000, 32400000},  // a fraction rounded up into the next second
+      {23, 59, 59, 1000, 0},        // and into the next midnight
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Devedizu::TimeOfDay(c.hours, c.minutes, c.seconds, c.milliseconds), c.expected)
+        << "milliseconds since midnight at " << c.hours << ":" << c.minutes << ":" << c.seconds
+        << "." << c.milliseconds;
+}
+
 TEST(LocalTimeOfDay, StaysWithinOneDay) {
   const std::int32_t now = Devedizu::LocalTimeOfDay();
   EXPECT_GE(now, 0);

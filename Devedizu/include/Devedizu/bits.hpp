@@ -72,6 +72,13 @@ extern ClockReader ReadClock;
 // since local midnight, from 0 up to, not including, 86400000.
 std::int32_t LocalTimeOfDay();
 
+// The arithmetic of the default clock: a local time of day as milliseconds
+// since local midnight, from 0 up to, not including, 86400000. The
+// milliseconds are the fraction of the second rounded to the nearest, so
+// they may be 1000; rounding 23:59:59.9995 or later up reaches the next
+// midnight, which is 0.
+std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds);
+
 // With TimingOn: the empty label resets TimingStart to the clock; any other
 // label writes "[ label : elapsed ms ]" and an end of line to the console,
 // where elapsed is the clock minus TimingStart as a signed 32-bit difference
