@@ -107,19 +107,19 @@ TEST_P(Descriptors, PauseOnlyForInputAndFlushByTheOutputsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Doderavu, Descriptors,
-    ::testing::Values(
-        Kinds{"TerminalToTerminal", Input::Terminal, Output::Terminal, Waits::ForInput},
-        Kinds{"TerminalToPipe", Input::Terminal, Output::Pipe, Waits::ForInput},
-        Kinds{"TerminalToFile", Input::Terminal, Output::Path, Waits::ForInput},
-        Kinds{"PipeToTerminal", Input::Data, Output::Terminal, Waits::ForInput},
-        Kinds{"PipeToPipe", Input::Data, Output::Pipe, Waits::ForInput},
-        Kinds{"PipeToFile", Input::Data, Output::Path, Waits::ForInput},
-        Kinds{"FileToTerminal", Input::Path, Output::Terminal, Waits::Never},
-        Kinds{"FileToPipe", Input::Path, Output::Pipe, Waits::Never},
-        Kinds{"FileToFile", Input::Path, Output::Path, Waits::Never},
-        Kinds{"NullToTerminal", Input::Null, Output::Terminal, Waits::Never},
-        Kinds{"NullToPipe", Input::Null, Output::Pipe, Waits::Never},
-        Kinds{"NullToFile", Input::Null, Output::Path, Waits::Never}),
+    ::testing::Values(Kinds{"TerminalToTerminal", Input::Terminal, Output::Terminal,
+                            Waits::ForInput},
+                      Kinds{"TerminalToPipe", Input::Terminal, Output::Pipe, Waits::ForInput},
+                      Kinds{"TerminalToFile", Input::Terminal, Output::Path, Waits::ForInput},
+                      Kinds{"PipeToTerminal", Input::Data, Output::Terminal, Waits::ForInput},
+                      Kinds{"PipeToPipe", Input::Data, Output::Pipe, Waits::ForInput},
+                      Kinds{"PipeToFile", Input::Data, Output::Path, Waits::ForInput},
+                      Kinds{"FileToTerminal", Input::Path, Output::Terminal, Waits::Never},
+                      Kinds{"FileToPipe", Input::Path, Output::Pipe, Waits::Never},
+                      Kinds{"FileToFile", Input::Path, Output::Path, Waits::Never},
+                      Kinds{"NullToTerminal", Input::Null, Output::Terminal, Waits::Never},
+                      Kinds{"NullToPipe", Input::Null, Output::Pipe, Waits::Never},
+                      Kinds{"NullToFile", Input::Null, Output::Path, Waits::Never}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

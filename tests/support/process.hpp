@@ -65,7 +65,7 @@ struct Outcome {
   int status = -1;  // exit status when exited
   int signal = 0;   // the signal that ended it otherwise
   bool timedOut = false;
-  bool wentQuiet = false;  // stopped after quietMs without output
+  bool wentQuiet = false;          // stopped after quietMs without output
   long peakRssKb = 0;              // the child's peak resident memory
   std::vector<long> rssKbAtLines;  // VmRSS at each count of rssAtLines reached
 };
