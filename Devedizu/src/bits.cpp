@@ -14,6 +14,7 @@ namespace Devedizu {
 bool TimingOn = false;
 std::int32_t TimingStart = 0;
 ClockReader ReadClock = LocalTimeOfDay;
+ReportWriter WriteReport = WriteReportToConsole;
 
 namespace {
 
@@ -270,7 +271,25 @@ void StopWatch(std::string_view label) {
   // give it: across midnight it comes out negative.
   const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadClock()) -
                                                  static_cast<std::uint32_t>(TimingStart));
-  console::WriteLine("[ ", label, " : ", elapsed, " ms ]");
+  // The number is written as the console writes one: widened before its
+  // sign is taken off, so the most negative needs no special case.
+  char digits[12];
+  int at = sizeof digits;
+  std::int64_t rest = elapsed < 0 ? -std::int64_t{elapsed} : elapsed;
+  do {
+    digits[--at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (elapsed < 0) digits[--at] = '-';
+  std::string line;
+  line.reserve(label.size() + 24);
+  line.append("[ ").append(label).append(" : ");
+  line.append(digits + at, sizeof digits - static_cast<std::size_t>(at)).append(" ms ]");
+  WriteReport(line);
+}
+
+void WriteReportToConsole(std::string_view line) {
+  console::WriteLine(line);
 }
 
 }  // namespace Devedizu

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Devedizu/bits.hpp"
 #include "console.hpp"
@@ -155,6 +157,7 @@ class Stopwatch : public testconsole::PipedConsole {
   void TearDown() override {
     Devedizu::TimingOn = false;
     Devedizu::ReadClock = Devedizu::LocalTimeOfDay;
+    Devedizu::WriteReport = Devedizu::WriteReportToConsole;
     PipedConsole::TearDown();
   }
   static std::string Sent() {
@@ -218,6 +221,23 @@ TEST_F(Stopwatch, ADifferenceBeyond32BitsWraps) {
   StandAt(INT32_MAX, INT32_MAX);
   Devedizu::StopWatch("x");
   EXPECT_EQ(Sent(), "[ x : -1 ms ]\r\n");
+}
+
+TEST_F(Stopwatch, AReplacedReportWriterGetsEachLineInsteadOfTheConsole) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  Devedizu::WriteReport = [](std::string_view line) { lines.emplace_back(line); };
+  Devedizu::TimingOn = true;
+  StandAt(1000, 1250);
+  Devedizu::DecimalToBits("10");
+  Devedizu::BitsToDecimal({1, 3});
+  Devedizu::TimingStart = 0;
+  StandAt(INT32_MIN, INT32_MIN);
+  Devedizu::StopWatch("most negative");
+  EXPECT_EQ(lines, (std::vector<std::string>{"[ bitmap : 250 ms ]", "[ decimaal : 0 ms ]",
+                                             "[ most negative : -2147483648 ms ]"}))
+      << "the report writer gets each finished line, without its end of line";
+  EXPECT_EQ(Sent(), "") << "with a writer of its own nothing goes to the console";
 }
 
 TEST(TimeOfDay, CountsMillisecondsSinceMidnight) {

@@ -331,8 +331,12 @@ std::function<std::string()> Repeated(std::string piece, std::size_t times) {
   };
 }
 
-Session StartOnTerminal(const std::string& program) {
+Session StartOnTerminal(const std::string& program, const std::vector<std::string>& arguments) {
   Session session;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int slave = -1;
   if (::openpty(&session.master, &slave, nullptr, nullptr, nullptr) != 0) Throw("openpty");
   ::fcntl(session.master, F_SETFD, FD_CLOEXEC);
@@ -344,7 +348,7 @@ Session StartOnTerminal(const std::string& program) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     PlaceStandard(slave, slave, slave);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(slave);

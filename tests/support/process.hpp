@@ -85,7 +85,7 @@ struct Session {
   std::string out;  // everything read so far
 };
 
-Session StartOnTerminal(const std::string& program);
+Session StartOnTerminal(const std::string& program, const std::vector<std::string>& arguments = {});
 
 // Reads until `out` holds at least `lines` line feeds or the time runs out;
 // returns whether the count was reached.
