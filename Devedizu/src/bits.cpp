@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "compare.hpp"
+#include "halving_count.hpp"
 #include "console.hpp"
 #include "vectors.hpp"
 #include "workspace.hpp"
@@ -36,6 +37,9 @@ constexpr std::size_t Block = 64;
 // BitsToDecimal builds, kept between calls.
 thread_local std::vector<std::uint8_t> halvingWork;
 thread_local std::vector<std::uint8_t> doublingWork;
+
+// The digits gone over by this thread's halving passes.
+thread_local std::uint64_t digitsHalved = 0;
 
 // Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
 // before the first, and writes up to a block past the last digit: every digit
@@ -77,9 +81,11 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
   // The mark moves past a digit that became 0 without a branch; when that
   // digit was the last one, the working number is zero and the loop ends.
   from[-1] = 0;
+  std::uint64_t halved = 0;
   for (std::int64_t position = 0; position <= MaxPosition; ++position) {
     (to + start)[-1] = 0;
     HalveDigits(from + start, to + start, n - start);
+    halved += n - start;
     const std::uint8_t r = from[n - 1] & 1;
     std::swap(from, to);
     // Stored unconditionally and kept only when the bit is 1: a bit of a
@@ -91,6 +97,7 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
     start += from[start] == 0 ? 1 : 0;
     if (start == n) break;
   }
+  digitsHalved += halved;
   return count;
 }
 
@@ -228,6 +235,10 @@ std::string BitsToDecimal(const integers& a) {
 
   StopWatch("decimaal");
   return text;
+}
+
+std::uint64_t halving::DigitsHalved() {
+  return digitsHalved;
 }
 
 bool LessBits(const integers& a, const integers& b) {

@@ -8,6 +8,7 @@
 #include "Devedizu/bits.hpp"
 #include "console.hpp"
 #include "console_pipe.hpp"
+#include "halving_count.hpp"
 
 namespace {
 
@@ -238,6 +239,33 @@ TEST_F(Stopwatch, AReplacedReportWriterGetsEachLineInsteadOfTheConsole) {
                                              "[ most negative : -2147483648 ms ]"}))
       << "the report writer gets each finished line, without its end of line";
   EXPECT_EQ(Sent(), "") << "with a writer of its own nothing goes to the console";
+}
+
+TEST(DecimalToBits, LeadingZerosCostOnePassAndNoMore) {
+  // The passes start at the first non-zero digit: the zeros before it are
+  // gone over by the first pass only, however many there are.
+  struct Case {
+    std::size_t zeros;
+    std::string number;
+    integers bits;
+  };
+  const Case cases[] = {
+      {60000, "1", {0}},
+      {60000, "7", {0, 1, 2}},
+      {5000, "1024", {10}},
+      {0, "1024", {10}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(c.zeros, '0') + c.number;
+    const std::uint64_t before = Devedizu::halving::DigitsHalved();
+    EXPECT_EQ(Devedizu::DecimalToBits(text), c.bits) << c.zeros << " zeros and " << c.number;
+    const std::uint64_t halved = Devedizu::halving::DigitsHalved() - before;
+    // One pass over the whole text, then at most one per bit over the
+    // digits from the first non-zero one.
+    const std::uint64_t passes = c.bits.empty() ? 1 : static_cast<std::uint64_t>(c.bits.back()) + 1;
+    EXPECT_LE(halved, text.size() + passes * c.number.size())
+        << "the halving passes went over the " << c.zeros << " leading zeros again and again";
+  }
 }
 
 TEST(TimeOfDay, CountsMillisecondsSinceMidnight) {
