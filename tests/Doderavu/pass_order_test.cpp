@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,17 @@ struct Report {
   long long elapsed;
 };
 
+// The stopwatch's lines "[ label : elapsed ms ]" in `out`, in order.
 std::vector<Report> Reports(const std::string& out) {
   std::vector<Report> reports;
-  const std::regex line(R"(\[ (\w+) : (-?\d+) ms \]\r\n)");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator();
-       ++it)
-    reports.push_back({(*it)[1].str(), std::stoll((*it)[2].str())});
+  for (std::size_t at = 0; (at = out.find("[ ", at)) != std::string::npos;) {
+    const auto colon = out.find(" : ", at);
+    const auto end = out.find(" ms ]\r\n", at);
+    if (colon == std::string::npos || end == std::string::npos) break;
+    reports.push_back(
+        {out.substr(at + 2, colon - at - 2), std::stoll(out.substr(colon + 3, end - colon - 3))});
+    at = end;
+  }
   return reports;
 }
 

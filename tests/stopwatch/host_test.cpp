@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "console.hpp"
@@ -84,16 +83,16 @@ TEST(FromSeveralThreads, EveryReportArrivesWhole) {
   // "[ threadT : 7 ms ]\r\n" is 20 bytes for a one-digit T.
   EXPECT_EQ(outcome.out.size(), std::size_t{Threads} * Each * 20)
       << "bytes lost or written twice by concurrent reports";
-  const std::regex report(R"(\[ thread(\d) : 7 ms \]\r\n)");
   std::map<int, int> perThread;
   std::size_t garbled = 0;
   for (std::size_t at = 0; at < outcome.out.size();) {
     const auto end = outcome.out.find('\n', at);
     const std::string line =
         outcome.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-    std::smatch match;
-    if (std::regex_match(line, match, report))
-      ++perThread[std::stoi(match[1].str())];
+    const bool whole = line.size() == 20 && line.starts_with("[ thread") &&
+                       line.ends_with(" : 7 ms ]\r\n") && line[8] >= '0' && line[8] <= '9';
+    if (whole)
+      ++perThread[line[8] - '0'];
     else
       ++garbled;
     if (end == std::string::npos) break;
