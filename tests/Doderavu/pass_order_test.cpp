@@ -45,11 +45,19 @@ std::vector<Report> Reports(const std::string& out) {
 }
 
 TEST_F(PassOrder, DivisorBeforeDividendAndRemainderBeforeQuotient) {
-  Devedizu::ReadClock = [] { return static_cast<std::int32_t>(alloccount::Bytes() & INT32_MAX); };
-  Devedizu::TimingOn = true;
   // A 1000-digit dividend and a 100-digit divisor: a 901-digit quotient and
   // a remainder of at most 100 digits.
-  Doderavu::TestDivision(std::string(1000, '9'), std::string(100, '7'));
+  const std::string dividend(1000, '9');
+  const std::string divisor(100, '7');
+  // Once untimed, so that the kept storage has grown and what is allocated
+  // once in a program's life is done: then a conversion allocates only
+  // what it hands back.
+  Doderavu::TestDivision(dividend, divisor);
+  console::Flush();
+  Sent();
+  Devedizu::ReadClock = [] { return static_cast<std::int32_t>(alloccount::Bytes() & INT32_MAX); };
+  Devedizu::TimingOn = true;
+  Doderavu::TestDivision(dividend, divisor);
   console::Flush();
   const auto reports = Reports(Sent());
   ASSERT_EQ(reports.size(), 4u);
