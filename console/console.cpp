@@ -13,6 +13,7 @@
 namespace console {
 namespace {
 
+// The default of WriteOutput: the system's own write.
 long SystemWrite(int fd, const char* data, std::size_t size) {
   return ::write(fd, data, size);
 }

@@ -93,8 +93,10 @@ extern ReportWriter WriteReport;
 // once, and redirected output, where reports go out in full buffers and
 // what is pending at normal exit. A failed write of standard output ends the
 // program, as it does in this module's own programs: one line on standard
-// error and exit status 1. A host that must not end that way, or that owns
-// its standard output, sets WriteReport to a writer of its own.
+// error and exit status 1 (a host that has not set SIGPIPE aside is ended by
+// that signal first when its reader goes away). A host that must not end
+// that way, or that owns its standard output, sets WriteReport to a writer
+// of its own.
 void WriteReportToConsole(std::string_view line);
 
 // With TimingOn: the empty label resets TimingStart to the clock; any other
