@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "compare.hpp"
-#include "halving_count.hpp"
 #include "console.hpp"
+#include "halving_count.hpp"
 #include "vectors.hpp"
 #include "workspace.hpp"
 
