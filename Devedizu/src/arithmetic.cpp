@@ -318,13 +318,18 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Input
     top = larger + static_cast<std::int64_t>(carry);
     r += 1 - carry;
   };
-  if (inputs == Inputs::Canonical) {
+  if (inputs == Inputs::Canonical && k < runs.tail) {
+    // Positions compared as unsigned 32-bit values, all from 0 to
+    // MaxPosition + 1 here: "top at least e" is then the borrow of e - top,
+    // and the new top e + 1 - borrow one subtraction with borrow.
+    auto t = static_cast<std::uint32_t>(top);
     for (; k < runs.tail; ++k) {
-      const std::int64_t e = list[k];
-      list[r - 1] = static_cast<std::int32_t>(std::min(top, e));
-      r += e != top ? 1 : 0;
-      top = e + (e <= top ? 1 : 0);
+      const auto e = static_cast<std::uint32_t>(list[k]);
+      list[r - 1] = static_cast<std::int32_t>(std::min(t, e));
+      r += e != t ? 1 : 0;
+      t = e + (t >= e ? 1u : 0u);
     }
+    top = t;
   }
   for (; k < runs.tail; ++k)
     fold(list[k]);
