@@ -237,7 +237,12 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
       const std::int32_t x2 = a[i + 2];
       const std::int32_t y2 = b[j + 2];
       const bool takeB = y < x;
-      out[k++] = takeB ? y : x;
+      // Both candidates are stored, b's first and a's at the index moved on
+      // by the choice: the one taken ends at out[k], and the other goes one
+      // further on, where the next step writes. No conditional move picks it.
+      out[k] = y;
+      out[k + (takeB ? 1 : 0)] = x;
+      ++k;
       const std::int32_t nextX = takeB ? x : x1;
       const std::int32_t nextX1 = takeB ? x1 : x2;
       const std::int32_t nextY = takeB ? y1 : y;
