@@ -231,18 +231,26 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
   // steps can overrun.
   const auto alternate = [&](std::size_t steps) {
     if (steps == 0) return;
-    std::int32_t x = a[i], x1 = a[i + 1];
-    std::int32_t y = b[j], y1 = b[j + 1];
-    for (std::size_t step = 0; step < steps; ++step) {
-      const std::int32_t x2 = a[i + 2];
-      const std::int32_t y2 = b[j + 2];
+    // The indexes live in registers as pointers for the stretch and are
+    // written back at its end; a loop with one exit test keeps to one branch
+    // a step.
+    const std::int32_t* pa = a + i;
+    const std::int32_t* pb = b + j;
+    std::int32_t* po = out + k;
+    std::int32_t* const end = po + steps;
+    std::int32_t x = pa[0], x1 = pa[1];
+    std::int32_t y = pb[0], y1 = pb[1];
+    do {
+      const std::int32_t x2 = pa[2];
+      const std::int32_t y2 = pb[2];
       const bool takeB = y < x;
       // Both candidates are stored, b's first and a's at the index moved on
       // by the choice: the one taken ends at out[k], and the other goes one
       // further on, where the next step writes. No conditional move picks it.
-      out[k] = y;
-      out[k + (takeB ? 1 : 0)] = x;
-      ++k;
+      const std::size_t moveB = takeB ? 1 : 0;
+      po[0] = y;
+      po[moveB] = x;
+      ++po;
       const std::int32_t nextX = takeB ? x : x1;
       const std::int32_t nextX1 = takeB ? x1 : x2;
       const std::int32_t nextY = takeB ? y1 : y;
@@ -251,9 +259,12 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
       x1 = nextX1;
       y = nextY;
       y1 = nextY1;
-      i += takeB ? 0 : 1;
-      j += takeB ? 1 : 0;
-    }
+      pa += moveB ^ 1;
+      pb += moveB;
+    } while (po != end);
+    i = static_cast<std::size_t>(pa - a);
+    j = static_cast<std::size_t>(pb - b);
+    k = static_cast<std::size_t>(po - out);
   };
   if (inputs == Inputs::Canonical) {
     // Counted from the ends, where the entries that count against them are
