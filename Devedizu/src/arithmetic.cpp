@@ -427,10 +427,29 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
     const std::size_t meets = ascending > 0 && s[ascending - 1] <= top
                                   ? ascending
                                   : CountAtMost(s, ascending, static_cast<std::int32_t>(top));
-    for (; k + 1 < meets; ++k) {
-      const auto run = static_cast<std::size_t>(std::int64_t{s[k + 1]} - s[k] - 1);
-      WriteRun(c + count, static_cast<std::uint32_t>(s[k]) + 1, run);
-      count += run;
+    if (meets > 1) {
+      // The entry the walk stands on is kept in a register, and the loop
+      // has one exit test; the rare run longer than a block is marked
+      // unlikely, so that the common run goes straight through without a
+      // taken branch besides the loop's own.
+      const std::int32_t* from = s;
+      const std::int32_t* const last = s + (meets - 1);
+      std::int32_t* to = c;
+      auto here = static_cast<std::uint32_t>(from[0]);
+      do {
+        const auto next = static_cast<std::uint32_t>(from[1]);
+        // Ascending entries: next is above here, so the gap is exact.
+        const std::size_t run = next - here - 1;
+        for (std::uint32_t i = 0; i < 8; ++i)
+          to[i] = static_cast<std::int32_t>(here + 1 + i);
+        if (run > 8) [[unlikely]]
+          WriteLongRun(to, here + 1, run);
+        to += run;
+        here = next;
+        ++from;
+      } while (from != last);
+      count = static_cast<std::size_t>(to - c);
+      k = meets - 1;
     }
     if (meets > 0) {
       p = std::int64_t{s[k]} + 1;
