@@ -469,15 +469,17 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   return count;
 }
 
-// Kept storage of the subtraction: the smaller operand with its marker, the
-// complement, and the complement plus 2^lo.
+// Kept storage of the subtraction: the complement, and the complement plus
+// 2^lo.
 struct SubtractWork {
-  integers smaller, complement, plusLow;
+  integers complement, plusLow;
 };
 thread_local SubtractWork subtractWork;
 
-// |a - b| into out, using up a and b, which share no storage with out.
-// Gives the length of the difference; out grows as needed.
+// |a - b| into out, using up a and b, which share no storage with out and
+// have the slack after their ends: the smaller of the two becomes the copy
+// that carries the end marker. Gives the length of the difference; out grows
+// as needed.
 std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out,
                             Inputs inputs) {
   if (compare::Equal(a, b)) return 0;
@@ -490,10 +492,10 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   SubtractWork& w = subtractWork;
   const bool aIsLarger = compare::Less(b, a);
   const std::span<std::int32_t> larger = aIsLarger ? a : b;
-  const std::span<const std::int32_t> source = aIsLarger ? b : a;
-  // One entry more for the end marker -1, which no position equals.
-  std::int32_t* const smaller = Room(w.smaller, source.size() + 1);
-  CopyEntries(source.data(), source.size(), smaller);
+  const std::span<std::int32_t> source = aIsLarger ? b : a;
+  // One entry more for the end marker -1, which no position equals, in the
+  // slack of the operand's own copy.
+  std::int32_t* const smaller = source.data();
   smaller[source.size()] = -1;
 
   // The complement lists the 0-bits of the smaller operand from its lowest
@@ -599,7 +601,7 @@ integers SubtractBits(const integers& a, const integers& b) {
       SubtractUsingUp(CopyInto(a, w.a), CopyInto(b, w.b), w.result, Kind(a, b));
   integers result(w.result.data(), w.result.data() + length);
   SubtractWork& s = subtractWork;
-  ReleaseAll({&w.a, &w.b, &w.result, &s.smaller, &s.complement, &s.plusLow});
+  ReleaseAll({&w.a, &w.b, &w.result, &s.complement, &s.plusLow});
   return result;
 }
 
@@ -662,7 +664,7 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
   quotient = std::move(bits);
   remainder.assign(rest.begin(), rest.end());
   SubtractWork& s = subtractWork;
-  ReleaseAll({&w.rest, &w.next, &w.divisor, &w.shifted, &s.smaller, &s.complement, &s.plusLow});
+  ReleaseAll({&w.rest, &w.next, &w.divisor, &w.shifted, &s.complement, &s.plusLow});
 }
 
 }  // namespace Devedizu
