@@ -100,10 +100,12 @@
 // reads ahead and for loops that run in whole blocks of 8. A division
 // subtracts from its own working remainder and its own shifted divisor, which
 // the subtraction may then use up in place of copies: the remainder becomes
-// the larger operand that the second addition merges, and the new remainder
-// is written to a second buffer that trades places with the first. So once
-// the storage has grown, a division allocates only the quotient and the
-// remainder that it hands back.
+// the larger operand that the second addition merges, the shifted divisor
+// the smaller one that carries the end marker in its slack, and the new
+// remainder is written to a second buffer that trades places with the first.
+// The public subtraction uses its operand copies in the same way. So once the
+// storage has grown, a division allocates only the quotient and the remainder
+// that it hands back.
 
 #include "Devedizu/arithmetic.hpp"
 
