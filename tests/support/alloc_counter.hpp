@@ -1,5 +1,5 @@
 // Counts the heap allocations of the whole process, so that a benchmark or a
-// test can tell how many a routine or a pass makes. Linking alloc_counter.cpp
+// test can tell how many a routine or a pass makes, and how large. Linking alloc_counter.cpp
 // replaces the global allocation functions of the whole program.
 #pragma once
 
@@ -9,5 +9,8 @@ namespace alloccount {
 
 // Allocations made through operator new since the program started.
 std::uint64_t Count();
+
+// The bytes those allocations asked for, all together.
+std::uint64_t Bytes();
 
 }  // namespace alloccount
