@@ -6,6 +6,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -53,8 +54,8 @@ void MakePipe(Pipe& pipe, bool childReads) {
   ::SetHandleInformation(childReads ? w : r, HANDLE_FLAG_INHERIT, 0);
 }
 
-HANDLE OpenFile(const std::string& path, bool forWriting) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+HANDLE OpenFile(const std::string& path, bool forWriting, bool inheritable = true) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, inheritable ? TRUE : FALSE};
   const HANDLE h =
       ::CreateFileA(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
@@ -96,6 +97,22 @@ void ReadAll(HANDLE from, std::string& into) {
     into.append(chunk, n);
 }
 
+// Reads what `from` holds now into `into` without waiting; false once a
+// pipe has ended. A file has no end until its writer has.
+bool ReadWaiting(HANDLE from, bool isFile, std::string& into) {
+  char chunk[65536];
+  for (;;) {
+    DWORD waiting = sizeof chunk;
+    if (!isFile && !::PeekNamedPipe(from, nullptr, 0, nullptr, &waiting, nullptr)) return false;
+    if (waiting == 0) return true;
+    DWORD n = 0;
+    const DWORD want = waiting < sizeof chunk ? waiting : DWORD{sizeof chunk};
+    if (!::ReadFile(from, chunk, want, &n, nullptr)) return isFile;
+    if (n == 0) return true;
+    into.append(chunk, n);
+  }
+}
+
 // Writes inputData, then the stream's pieces, until all is written or the
 // program's end of the pipe is gone.
 void FeedAll(HANDLE to, const Launch& launch) {
@@ -122,7 +139,7 @@ Outcome Run(const Launch& launch) {
 
   Pipe err, out, in;
   MakePipe(err, false);
-  Owned outFile, inFile;
+  Owned outFile, outFileRead, inFile;
   STARTUPINFOA start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
@@ -137,6 +154,9 @@ Outcome Run(const Launch& launch) {
     case Output::Path:
       outFile.h = OpenFile(launch.outputPath, true);
       start.hStdOutput = outFile.h;
+      // A file on disk is read as it grows, like a pipe.
+      if (::GetFileType(outFile.h) == FILE_TYPE_DISK)
+        outFileRead.h = OpenFile(launch.outputPath, false, false);
       break;
     case Output::Closed:
     case Output::Terminal:
@@ -149,6 +169,8 @@ Outcome Run(const Launch& launch) {
       break;
     case Input::Closed:
       break;
+    case Input::Terminal:
+      throw std::runtime_error("no pseudo-terminal on Windows");
     case Input::Path:
       inFile.h = OpenFile(launch.inputPath, false);
       start.hStdInput = inFile.h;
@@ -198,20 +220,44 @@ Outcome Run(const Launch& launch) {
     });
   }
 
+  // The output is read as it comes, without blocking, so that the time
+  // limit, a quiet program and a stop after some lines are all seen in time.
   std::size_t lines = 0;
   std::size_t samples = 0;
-  if (out.read.h != nullptr) {
-    char chunk[65536];
-    DWORD n = 0;
-    while (::ReadFile(out.read.h, chunk, sizeof chunk, &n, nullptr) && n > 0) {
-      outcome.out.append(chunk, n);
-      lines += static_cast<std::size_t>(std::count(chunk, chunk + n, '\n'));
-      for (; samples < launch.rssAtLines.size() && lines >= launch.rssAtLines[samples]; ++samples)
-        outcome.rssKbAtLines.push_back(WorkingSetKb(process.h, false));
-      if (launch.stopAfterLines > 0 && lines >= launch.stopAfterLines) break;
+  auto lastOutput = std::chrono::steady_clock::now();
+  const HANDLE outRead = out.read.h != nullptr ? out.read.h : outFileRead.h;
+  const bool fromFile = outRead == outFileRead.h;
+  for (bool open = outRead != nullptr; open;) {
+    const std::size_t before = outcome.out.size();
+    const bool ended = ::WaitForSingleObject(process.h, 0) == WAIT_OBJECT_0;
+    open = ReadWaiting(outRead, fromFile, outcome.out) && !(fromFile && ended);
+    if (fromFile && ended) ReadWaiting(outRead, fromFile, outcome.out);  // all it wrote
+    const std::size_t got = outcome.out.size() - before;
+    if (got == 0) {
+      if (open) ::Sleep(5);
+    } else {
+      lastOutput = std::chrono::steady_clock::now();
+      lines += static_cast<std::size_t>(std::count(
+          outcome.out.begin() + static_cast<std::ptrdiff_t>(before), outcome.out.end(), '\n'));
     }
-    out.read.Close();  // the reader goes away; the program must notice and end
+    for (; samples < launch.rssAtLines.size() && lines >= launch.rssAtLines[samples]; ++samples)
+      outcome.rssKbAtLines.push_back(WorkingSetKb(process.h, false));
+    if (!open) break;
+    if (launch.quietMs > 0 && !outcome.out.empty() &&
+        std::chrono::steady_clock::now() - lastOutput >=
+            std::chrono::milliseconds(launch.quietMs)) {
+      outcome.wentQuiet = true;
+      ::TerminateProcess(process.h, 255);
+      break;
+    }
+    if (launch.stopAfterLines > 0 && lines >= launch.stopAfterLines) {
+      // A file has no reader to lose: the program is stopped instead.
+      if (fromFile) ::TerminateProcess(process.h, 255);
+      break;
+    }
   }
+  out.read.Close();  // the reader goes away; the program must notice and end
+  outFileRead.Close();
 
   ::WaitForSingleObject(process.h, INFINITE);
   watchdog.join();
@@ -234,7 +280,7 @@ std::function<std::string()> Repeated(std::string piece, std::size_t times) {
   };
 }
 
-Session StartOnTerminal(const std::string&) {
+Session StartOnTerminal(const std::string&, const std::vector<std::string>&) {
   throw std::runtime_error("no pseudo-terminal on Windows");
 }
 
