@@ -2,6 +2,8 @@
 // stopwatch trace that times the conversions.
 #pragma once
 
+#include "Devedizu/export.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,48 +37,48 @@ inline constexpr std::int32_t MaxPosition = INT32_MAX - 1;
 // than "0" to "9" counts as the digit 0. A text too long for its bits to fit
 // below MaxPosition (over 646 million digits) gives its value modulo
 // 2^(MaxPosition + 1).
-integers DecimalToBits(std::string_view digits);
+DEVEDIZU_API integers DecimalToBits(std::string_view digits);
 
 // Gives the decimal text of `a`, without leading zeros, "0" for zero. Time
 // grows with the square of the highest position, which the caller keeps
 // reasonable. Entries that break the invariant are skipped: walking down from
 // the last entry, an entry counts only when it lies below the one counted
 // before it and is not negative.
-std::string BitsToDecimal(const integers& a);
+DEVEDIZU_API std::string BitsToDecimal(const integers& a);
 
 // Gives the decimal text of twice `digits` plus `carry`; "" with a carry is
 // "1". A character other than "0" to "9" counts as the digit 0.
-std::string DoubleDecimal(std::string_view digits, bool carry);
+DEVEDIZU_API std::string DoubleDecimal(std::string_view digits, bool carry);
 
 // True exactly when a < b as numbers; decided by the first differing pair of
 // entries counted from the top.
-bool LessBits(const integers& a, const integers& b);
+DEVEDIZU_API bool LessBits(const integers& a, const integers& b);
 
 // True exactly when a and b hold the same entries.
-bool EqualBits(const integers& a, const integers& b);
+DEVEDIZU_API bool EqualBits(const integers& a, const integers& b);
 
 // Gives a new array with the entries of `a`, sharing nothing with it.
-integers CopyBits(const integers& a);
+DEVEDIZU_API integers CopyBits(const integers& a);
 
 // The stopwatch trace switch; nothing in the programs turns it on.
-extern bool TimingOn;
+DEVEDIZU_API extern bool TimingOn;
 // Time of the last stopwatch reset, in milliseconds since local midnight.
-extern std::int32_t TimingStart;
+DEVEDIZU_API extern std::int32_t TimingStart;
 
 // The clock the stopwatch reads: milliseconds since local midnight. Tests
 // replace it to stand at chosen times of day.
 using ClockReader = std::int32_t (*)();
-extern ClockReader ReadClock;
+DEVEDIZU_API extern ClockReader ReadClock;
 
 // The default clock: the current local time of day in whole milliseconds
 // since local midnight, from 0 up to, not including, 86400000.
-std::int32_t LocalTimeOfDay();
+DEVEDIZU_API std::int32_t LocalTimeOfDay();
 
 // With TimingOn: the empty label resets TimingStart to the clock; any other
 // label writes "[ label : elapsed ms ]" and an end of line to the console,
 // where elapsed is the clock minus TimingStart as a signed 32-bit difference
 // with no correction across midnight. With TimingOn false it does nothing at
 // all, and the clock is not read.
-void StopWatch(std::string_view label);
+DEVEDIZU_API void StopWatch(std::string_view label);
 
 }  // namespace Devedizu

@@ -1,6 +1,8 @@
 // The reproducible random decimal generator of the division battery.
 #pragma once
 
+#include "Devedizu/export.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -8,10 +10,10 @@ namespace Devedizu {
 
 // State of the 32-bit linear congruential generator; 0 at program start and
 // never seeded, so every run draws the same sequence.
-extern std::uint32_t RandomState;
+DEVEDIZU_API extern std::uint32_t RandomState;
 
 // Draws `count` random digits and gives them without their leading zeros:
 // "" when all are "0" or when count <= 0 (which draws nothing).
-std::string RandomDecimal(std::int32_t count);
+DEVEDIZU_API std::string RandomDecimal(std::int32_t count);
 
 }  // namespace Devedizu
