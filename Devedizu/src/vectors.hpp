@@ -8,12 +8,25 @@
 // for AVX2, and the loader picks the version that the processor can run when
 // the program starts. Elsewhere it is compiled once, for the target the build
 // names. Both versions are the same C++; they give the same results.
+//
+// The loader's choice is made by a resolver that runs while the program is
+// being loaded, before any sanitizer runtime has started. ThreadSanitizer and
+// MemorySanitizer instrument that resolver too, and a program built with them
+// then dies before main; under them each routine is compiled once.
 #pragma once
 
 #include <cstddef>  // defines __GLIBC__ where there is one
 
+#if defined(__SANITIZE_THREAD__)
+#define DEVEDIZU_SANITIZER_RUNS_LATE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define DEVEDIZU_SANITIZER_RUNS_LATE 1
+#endif
+#endif
+
 #if defined(__x86_64__) && defined(__GLIBC__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(DEVEDIZU_NO_CLONES)
+    !defined(DEVEDIZU_NO_CLONES) && !defined(DEVEDIZU_SANITIZER_RUNS_LATE)
 #define DEVEDIZU_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define DEVEDIZU_WIDE_VECTORS

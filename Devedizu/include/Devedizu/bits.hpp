@@ -23,10 +23,21 @@ namespace Devedizu {
 //
 // The conversions and the arithmetic keep their working storage from one call
 // to the next, each thread its own: once it has grown to the numbers in use,
-// a call allocates only the array or text it hands back. Calls on different
-// threads share nothing (the stopwatch globals apart), and results share
+// a call allocates only the array or text it hands back. Results share
 // nothing with the kept storage. Storage that a call grows beyond about four
 // megabytes is given back when it ends.
+//
+// Threads. Per thread: the kept storage, so the conversions, the comparisons
+// and the arithmetic may run on several threads at once, on the same operands
+// too, since a call only reads its operands. What a call writes (the outputs
+// of DivideBits, the inputs of MergeBits, the array of ReverseBits) no other
+// thread may touch while it runs. Shared by all threads, and guarded by
+// nothing: RandomState, which every RandomDecimal steps, so draws on two
+// threads at once race; and the stopwatch's TimingOn, TimingStart, ReadClock
+// and the console its reports go to. Set TimingOn and ReadClock while no other
+// thread calls a conversion. With TimingOn true, every conversion resets and
+// reads TimingStart and writes a report, so conversions then belong on one
+// thread at a time.
 using integers = std::vector<std::int32_t>;
 
 // The highest position an operand may hold: one more must still fit.

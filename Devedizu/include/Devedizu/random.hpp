@@ -9,7 +9,8 @@
 namespace Devedizu {
 
 // State of the 32-bit linear congruential generator; 0 at program start and
-// never seeded, so every run draws the same sequence.
+// never seeded, so every run draws the same sequence. One for the whole
+// program, unguarded: RandomDecimal on two threads at once races on it.
 DEVEDIZU_API extern std::uint32_t RandomState;
 
 // Draws `count` random digits and gives them without their leading zeros:
