@@ -429,13 +429,6 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   return count;
 }
 
-// Kept storage of the subtraction: the smaller operand with its marker, the
-// complement, and the complement plus 2^lo.
-struct SubtractWork {
-  integers smaller, complement, plusLow;
-};
-thread_local SubtractWork subtractWork;
-
 // |a - b| into out, using up a and b, which share no storage with out.
 // Gives the length of the difference; out grows as needed.
 std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out,
@@ -447,7 +440,7 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
     return other.size();
   }
 
-  SubtractWork& w = subtractWork;
+  workspace::kept& w = workspace::storage;
   const bool aIsLarger = compare::Less(b, a);
   const std::span<std::int32_t> larger = aIsLarger ? a : b;
   const std::span<const std::int32_t> source = aIsLarger ? b : a;
@@ -477,13 +470,6 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   return length - 1;
 }
 
-// Kept storage of the public addition and subtraction: the copies of the
-// operands that they use up, and the result before it is handed back.
-struct ValueWork {
-  integers a, b, result;
-};
-thread_local ValueWork valueWork;
-
 // A copy of `from` in `to`, with the slack after it.
 std::span<std::int32_t> CopyInto(const integers& from, integers& to) {
   std::int32_t* const entries = Room(to, from.size() + Slack);
@@ -495,18 +481,6 @@ std::span<std::int32_t> CopyInto(const integers& from, integers& to) {
 Inputs Kind(const integers& a, const integers& b) {
   return IsCanonical(a) && IsCanonical(b) ? Inputs::Canonical : Inputs::Any;
 }
-
-void ReleaseAll(std::initializer_list<integers*> buffers) {
-  for (integers* buffer : buffers)
-    workspace::Release(*buffer);
-}
-
-// Kept storage of the division: the working remainder and the buffer that
-// the next one is written to, the copy of the divisor, the shifted divisor.
-struct DivideWork {
-  integers rest, next, divisor, shifted;
-};
-thread_local DivideWork divideWork;
 
 // Writes divisor * 2^shift into shifted, which is as long as divisor. The
 // entries are added in 32 bits when every sum fits, which the smallest and
@@ -540,27 +514,24 @@ integers MergeBits(integers& a, integers& b) {
 }
 
 integers AddBits(const integers& a, const integers& b) {
-  ValueWork& w = valueWork;
+  const workspace::GiveBackOnExit giveBack;
+  workspace::kept& w = workspace::storage;
   // The copies that the merge uses up.
   const std::span<std::int32_t> copyA = CopyInto(a, w.a);
   const std::span<std::int32_t> copyB = CopyInto(b, w.b);
   std::int32_t* const sum = Room(w.result, a.size() + b.size());
   const std::size_t length =
       AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, Kind(a, b));
-  integers result(sum, sum + length);
-  ReleaseAll({&w.a, &w.b, &w.result});
-  return result;
+  return integers(sum, sum + length);
 }
 
 integers SubtractBits(const integers& a, const integers& b) {
-  ValueWork& w = valueWork;
+  const workspace::GiveBackOnExit giveBack;
+  workspace::kept& w = workspace::storage;
   // The copies of the operands, which the subtraction uses up.
   const std::size_t length =
       SubtractUsingUp(CopyInto(a, w.a), CopyInto(b, w.b), w.result, Kind(a, b));
-  integers result(w.result.data(), w.result.data() + length);
-  SubtractWork& s = subtractWork;
-  ReleaseAll({&w.a, &w.b, &w.result, &s.smaller, &s.complement, &s.plusLow});
-  return result;
+  return integers(w.result.data(), w.result.data() + length);
 }
 
 void ReverseBits(integers& a) {
@@ -570,24 +541,27 @@ void ReverseBits(integers& a) {
 void DivideBits(const integers& a, const integers& b, integers& quotient, integers& remainder) {
   // The outputs are written only after everything is taken from the operands,
   // so either may be an operand's variable.
+  // An output that becomes zero gives up its storage too, rather than keep
+  // room for what it held before.
   if (b.empty()) {
-    quotient.clear();
-    remainder.clear();
+    quotient = integers();
+    remainder = integers();
     return;
   }
   if (LessBits(a, b)) {
     integers rest = CopyBits(a);
-    quotient.clear();
+    quotient = integers();
     remainder = std::move(rest);
     return;
   }
   if (EqualBits(a, b)) {
     quotient = integers{0};
-    remainder.clear();
+    remainder = integers();
     return;
   }
 
-  DivideWork& w = divideWork;
+  const workspace::GiveBackOnExit giveBack;
+  workspace::kept& w = workspace::storage;
   // Canonical operands keep every working array canonical.
   const Inputs inputs = Kind(a, b);
   std::span<std::int32_t> rest = CopyInto(a, w.rest);
@@ -597,11 +571,13 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
   // The quotient has at most top(a) - top(b) + 1 bits. The same figure bounds
   // the loop, which on canonical operands ends by itself before reaching it;
   // with broken ones the bound is what makes it end.
+  // The shifts are gathered in kept storage, which grows as they come: the
+  // bound can be far above their number (2^n / 1 has one).
   const std::int64_t most = std::max<std::int64_t>(0, std::int64_t{a.back()} - b.back() + 1);
-  integers bits;
-  bits.reserve(static_cast<std::size_t>(most));
-  // Invariant: rest = a - divisor * (the sum of 2^s over the shifts s in bits).
-  while (static_cast<std::int64_t>(bits.size()) < most && !compare::Less(rest, divisor)) {
+  std::vector<std::int32_t>& shifts = w.shifts;
+  shifts.clear();
+  // Invariant: rest = a - divisor * (the sum of 2^s over the shifts s).
+  while (static_cast<std::int64_t>(shifts.size()) < most && !compare::Less(rest, divisor)) {
     std::int64_t shift = std::int64_t{rest.back()} - divisor.back();
     ShiftBits(divisor, *smallest, *largest, shift, shifted);
     const std::span<std::int32_t> lined(shifted, divisor.size());
@@ -614,15 +590,15 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
     const std::size_t length = SubtractUsingUp(rest, lined, w.next, inputs);
     std::swap(w.rest, w.next);
     rest = {w.rest.data(), length};
-    bits.push_back(Saturated(shift));
+    shifts.push_back(Saturated(shift));
   }
 
-  // The shifts came out highest first.
-  ReverseBits(bits);
-  quotient = std::move(bits);
-  remainder.assign(rest.begin(), rest.end());
-  SubtractWork& s = subtractWork;
-  ReleaseAll({&w.rest, &w.next, &w.divisor, &w.shifted, &s.smaller, &s.complement, &s.plusLow});
+  // The shifts came out highest first. Both outputs are made before either is
+  // written, so that a failed allocation leaves them as they were.
+  integers newQuotient(shifts.rbegin(), shifts.rend());
+  integers newRemainder(rest.begin(), rest.end());
+  quotient = std::move(newQuotient);
+  remainder = std::move(newRemainder);
 }
 
 }  // namespace Devedizu

@@ -31,11 +31,6 @@ constexpr std::int32_t MillisecondsPerDay = 86400000;
 // digit take the overrun.
 constexpr std::size_t Block = 64;
 
-// The two buffers of DecimalToBits' working number, and the text that
-// BitsToDecimal builds, kept between calls.
-thread_local std::vector<std::uint8_t> halvingWork;
-thread_local std::vector<std::uint8_t> doublingWork;
-
 // Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
 // before the first, and writes up to a block past the last digit: every digit
 // becomes half of itself, rounded down, plus 5 when the digit before it is
@@ -160,25 +155,29 @@ void DoublingPasses(const integers& a, DecimalWork& w) {
 // two change roles for the next pass.
 integers DecimalToBits(std::string_view digits) {
   StopWatch("");
+  const workspace::GiveBackOnExit giveBack;
+  workspace::kept& w = workspace::storage;
 
   // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
   // per digit are room enough for any text, "9" included; the loop never has
-  // to grow the result. No result holds more than the positions 0 to
+  // to grow the positions. No result holds more than the positions 0 to
   // MaxPosition, whatever the length of the text. There is a pass per
-  // position, so there are never more passes than room.
+  // position, so there are never more passes than room. The positions are
+  // found in kept storage and handed back in an array of their own length.
   constexpr std::size_t PositionsPerDigit = 4;
   constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
   const std::size_t n = digits.size();
-  integers result(n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
+  std::int32_t* const positions = workspace::Room(
+      w.positions, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
 
   // The working number, as digit values rather than characters, twice.
   const std::size_t span = 1 + n + Block;
-  std::uint8_t* const room = workspace::Room(halvingWork, 2 * span);
+  std::uint8_t* const room = workspace::Room(w.halving, 2 * span);
   std::uint8_t* const from = room + 1;
   std::transform(digits.begin(), digits.end(), from,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
-  result.resize(HalvingPasses(from, room + span + 1, n, result.data()));
-  workspace::Release(halvingWork);
+  const std::size_t count = HalvingPasses(from, room + span + 1, n, positions);
+  integers result(positions, positions + count);
 
   StopWatch("bitmap");
   return result;
@@ -187,15 +186,15 @@ integers DecimalToBits(std::string_view digits) {
 std::string DoubleDecimal(std::string_view digits, bool carry) {
   // The empty text has no first digit for the carry to go out of.
   if (digits.empty()) return carry ? "1" : "";
+  const workspace::GiveBackOnExit giveBack;
   const std::size_t n = digits.size();
-  DecimalWork w{workspace::Room(doublingWork, 1 + n + 1 + Block), 1, 1 + n};
+  DecimalWork w{workspace::Room(workspace::storage.doubling, 1 + n + 1 + Block), 1, 1 + n};
   std::transform(digits.begin(), digits.end(), w.t + w.begin,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
   DoubleWork(w, carry);
   std::string doubled(w.end - w.begin, '0');
   std::transform(w.t + w.begin, w.t + w.end, doubled.begin(),
                  [](std::uint8_t d) { return static_cast<char>('0' + d); });
-  workspace::Release(doublingWork);
   return doubled;
 }
 
@@ -207,6 +206,7 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
+  const workspace::GiveBackOnExit giveBack;
 
   // There are at most a.back() + 1 doublings. After j of them the text is
   // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
@@ -214,7 +214,7 @@ std::string BitsToDecimal(const integers& a) {
   // not lengthen it.
   const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
   const auto most = static_cast<std::size_t>(doublings / 3 + 1);
-  std::uint8_t* const t = workspace::Room(doublingWork, most + 1 + Block);
+  std::uint8_t* const t = workspace::Room(workspace::storage.doubling, most + 1 + Block);
   DecimalWork w{t, most - 1, most};
   t[w.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
                    // highest bit, makes "1", and the text never has a leading zero
@@ -223,10 +223,17 @@ std::string BitsToDecimal(const integers& a) {
   std::string text(w.end - w.begin, '0');
   std::transform(t + w.begin, t + w.end, text.begin(),
                  [](std::uint8_t d) { return static_cast<char>('0' + d); });
-  workspace::Release(doublingWork);
 
   StopWatch("decimaal");
   return text;
+}
+
+std::size_t KeptStorage() {
+  return workspace::Bytes();
+}
+
+void GiveBackStorage() {
+  workspace::GiveBack();
 }
 
 bool LessBits(const integers& a, const integers& b) {

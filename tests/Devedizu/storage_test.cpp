@@ -1,10 +1,13 @@
 // The storage the routines keep between calls: results must share nothing
-// with it, calls on other threads must not meet in it, and the merge's block
-// copies must give what the one-by-one merge gives on inputs of any length.
+// with it and hold no more room than they need, calls on other threads must
+// not meet in it, and the merge's block copies must give what the one-by-one
+// merge gives on inputs of any length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +50,59 @@ TEST(KeptStorage, ResultsOutliveTheNextCalls) {
   EXPECT_EQ(sum1, sum1Kept);
   EXPECT_EQ(difference1, difference1Kept);
   EXPECT_EQ(Devedizu::BitsToDecimal(q1), text1);
+}
+
+TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
+  // A result handed back is an array or text of its own length, whatever the
+  // room its working copy had or the output held before.
+  constexpr std::size_t Few = 8;
+  Random random(3);
+  const integers a = RandomNumber(random, 3300), b = RandomNumber(random, 330);
+  const integers power = {1 << 22};
+  const std::string nines(1000, '9');
+  struct Case {
+    const char* name;
+    std::function<std::pair<std::size_t, std::size_t>()> sizeAndRoom;
+  };
+  const auto of = [](const auto& result) { return std::pair(result.size(), result.capacity()); };
+  const auto quotient = [](const integers& x, const integers& y) {
+    integers q = integers(100000, 0), r = integers(100000, 0);
+    Devedizu::DivideBits(x, y, q, r);
+    return std::pair(std::move(q), std::move(r));
+  };
+  const Case cases[] = {
+      {"quotient", [&] { return of(quotient(a, b).first); }},
+      {"remainder", [&] { return of(quotient(a, b).second); }},
+      {"quotient of 2^(2^22) by 1", [&] { return of(quotient(power, {0}).first); }},
+      {"remainder of 2^(2^22) by 1", [&] { return of(quotient(power, {0}).second); }},
+      {"quotient of a smaller dividend", [&] { return of(quotient(b, a).first); }},
+      {"remainder of a smaller dividend", [&] { return of(quotient(b, a).second); }},
+      {"quotient of equal numbers", [&] { return of(quotient(a, a).first); }},
+      {"remainder of equal numbers", [&] { return of(quotient(a, a).second); }},
+      {"quotient by zero", [&] { return of(quotient(a, {}).first); }},
+      {"sum", [&] { return of(Devedizu::AddBits(a, b)); }},
+      {"sum with carries", [&] { return of(Devedizu::AddBits(a, a)); }},
+      {"difference", [&] { return of(Devedizu::SubtractBits(a, b)); }},
+      {"difference 2^(2^22) - 1", [&] { return of(Devedizu::SubtractBits(power, {0})); }},
+      {"merge",
+       [&] {
+         integers x = a, y = b;
+         return of(Devedizu::MergeBits(x, y));
+       }},
+      {"copy", [&] { return of(Devedizu::CopyBits(a)); }},
+      {"bits of 1000 nines", [&] { return of(Devedizu::DecimalToBits(nines)); }},
+      {"bits of a text with leading zeros",
+       [&] { return of(Devedizu::DecimalToBits(std::string(500, '0') + "7")); }},
+      {"decimal text", [&] { return of(Devedizu::BitsToDecimal(a)); }},
+      {"doubled text", [&] { return of(Devedizu::DoubleDecimal(nines, true)); }},
+  };
+  // A short text lives in the string itself, whose room is fixed.
+  const std::size_t inPlace = std::string().capacity();
+  for (const Case& c : cases) {
+    const auto [size, room] = c.sizeAndRoom();
+    EXPECT_LE(room, std::max(size + Few, inPlace))
+        << c.name << " holds " << size << " entries in room for " << room;
+  }
 }
 
 TEST(KeptStorage, ThreadsDoNotMeetInIt) {

@@ -4,6 +4,7 @@
 
 #include "Devedizu/export.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,9 +24,12 @@ namespace Devedizu {
 //
 // The conversions and the arithmetic keep their working storage from one call
 // to the next, each thread its own: once it has grown to the numbers in use,
-// a call allocates only the array or text it hands back. Results share
-// nothing with the kept storage. Storage that a call grows beyond about four
-// megabytes is given back when it ends.
+// a call allocates only the array or text it hands back, sized to what it
+// holds. Results share nothing with the kept storage. When a call ends, by
+// return or by exception, with its thread keeping more than KeptStorageLimit
+// bytes, all of the thread's storage is given back. A call that cannot get
+// the memory it needs throws std::bad_alloc and leaves its operands and
+// outputs as they were.
 //
 // Threads. Per thread: the kept storage, so the conversions, the comparisons
 // and the arithmetic may run on several threads at once, on the same operands
@@ -42,6 +46,17 @@ using integers = std::vector<std::int32_t>;
 
 // The highest position an operand may hold: one more must still fit.
 inline constexpr std::int32_t MaxPosition = INT32_MAX - 1;
+
+// The most working storage, in bytes, that a thread keeps between calls.
+inline constexpr std::size_t KeptStorageLimit = std::size_t{4} << 20;
+
+// The bytes of working storage that the calling thread keeps, at most
+// KeptStorageLimit between calls.
+DEVEDIZU_API std::size_t KeptStorage();
+
+// Gives back all the working storage that the calling thread keeps; the next
+// call on the thread allocates it again.
+DEVEDIZU_API void GiveBackStorage();
 
 // Gives the bit positions of the number written in `digits`, most significant
 // digit first; leading zeros are allowed and "" is zero. A character other
