@@ -97,10 +97,14 @@ TEST(BrokenArrays, DivisionEndsWhenTheRemainderNeverShrinks) {
   }
 }
 
-TEST(BrokenArrays, BitsToDecimalSkipsEntriesItCannotReach) {
+TEST(BrokenArrays, BitsToDecimalCountsFromTheTopUntilTheFirstBrokenEntry) {
+  // From the last entry down, each entry counts while it is not negative and
+  // lies below the one counted before it; the first that is not ends the
+  // count, with every entry before it.
   const std::pair<integers, const char*> cases[] = {
-      {{-1}, "0"},   {{5, -1}, "0"},   {{-3, -2}, "0"},    {{3, 3}, "8"},
-      {{5, 3}, "8"}, {{3, 1, 2}, "6"}, {{0, -1, 4}, "16"},
+      {{-1}, "0"},      {{5, -1}, "0"}, {{3, -1}, "0"},       {{-3, -2}, "0"},
+      {{3, 3}, "8"},    {{5, 3}, "8"},  {{3, 1, 2}, "6"},     {{0, -1, 4}, "16"},
+      {{0, 5, 3}, "8"}, {{1, 0}, "1"},  {{0, 2, 1, 3}, "10"}, {{0, 1, 2, 2}, "4"},
   };
   for (const auto& [a, text] : cases)
     EXPECT_EQ(Devedizu::BitsToDecimal(a), text) << ::testing::PrintToString(a);

@@ -3,7 +3,12 @@
 // Operands are read only and count as the values they hold at the call, so a
 // result may go to the same variable as an operand. Results are new arrays
 // that share nothing with the operands. Time and memory grow with the span of
-// the positions involved, not just with the number of entries.
+// the positions involved, not just with the number of entries: a subtraction
+// lists every position from the smaller operand's lowest to the larger's
+// highest, so SubtractBits({n}, {0}) works in n entries, and a division does
+// that once per quotient bit. A span too large for memory throws
+// std::bad_alloc, with the operands and outputs as they were and the
+// thread's kept storage given back.
 #pragma once
 
 #include "Devedizu/bits.hpp"

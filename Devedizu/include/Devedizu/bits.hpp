@@ -67,9 +67,10 @@ DEVEDIZU_API integers DecimalToBits(std::string_view digits);
 
 // Gives the decimal text of `a`, without leading zeros, "0" for zero. Time
 // grows with the square of the highest position, which the caller keeps
-// reasonable. Entries that break the invariant are skipped: walking down from
-// the last entry, an entry counts only when it lies below the one counted
-// before it and is not negative.
+// reasonable. On an array that breaks the invariant the entries count from
+// the last one down for as long as each is not negative and lies below the
+// one counted before it; the first entry that breaks this ends the count, and
+// no entry before it counts: {3, -1} gives "0", {0, -1, 4} gives "16".
 DEVEDIZU_API std::string BitsToDecimal(const integers& a);
 
 // Gives the decimal text of twice `digits` plus `carry`; "" with a carry is
