@@ -135,6 +135,60 @@ TEST(KeptStorage, ThreadsDoNotMeetInIt) {
   EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
+TEST(KeptStorage, ConversionsOnThreadsDoNotMeetInIt) {
+  // Texts converted both ways on four threads at once give what one thread
+  // gives.
+  Random random(13);
+  std::vector<std::string> texts(8);
+  std::vector<integers> bits;
+  for (auto& text : texts) {
+    for (int i = 0; i < 200 + static_cast<int>(random() % 800); ++i)
+      text.push_back(static_cast<char>('1' + random() % 9));
+    bits.push_back(Devedizu::DecimalToBits(text));
+  }
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          const std::size_t k = (i + static_cast<std::size_t>(t)) % texts.size();
+          if (Devedizu::DecimalToBits(texts[k]) != bits[k] ||
+              Devedizu::BitsToDecimal(bits[k]) != texts[k])
+            ++failures[t];
+        }
+    });
+  for (auto& thread : threads)
+    thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+TEST(KeptStorage, IsEachThreadsOwnToMeasureAndGiveBack) {
+  Random random(17);
+  const integers a = RandomNumber(random, 3000), b = RandomNumber(random, 300);
+  integers q, r;
+  Devedizu::DivideBits(a, b, q, r);
+  const std::size_t kept = Devedizu::KeptStorage();
+  EXPECT_GT(kept, 0u) << "a division keeps its working storage";
+  EXPECT_LE(kept, Devedizu::KeptStorageLimit);
+  std::size_t atStart = 1, afterCall = 0, afterGivingBack = 1;
+  std::thread other([&] {
+    atStart = Devedizu::KeptStorage();
+    integers q2, r2;
+    Devedizu::DivideBits(a, b, q2, r2);
+    afterCall = Devedizu::KeptStorage();
+    Devedizu::GiveBackStorage();
+    afterGivingBack = Devedizu::KeptStorage();
+  });
+  other.join();
+  EXPECT_EQ(atStart, 0u) << "a new thread starts with storage of its own";
+  EXPECT_GT(afterCall, 0u);
+  EXPECT_EQ(afterGivingBack, 0u);
+  EXPECT_EQ(Devedizu::KeptStorage(), kept) << "another thread's give-back reached this one";
+  Devedizu::GiveBackStorage();
+  EXPECT_EQ(Devedizu::KeptStorage(), 0u);
+}
+
 TEST(MergeBits, GivesWhatTheOneByOneMergeGivesAtAnyLength) {
   // Lengths around the block sizes and the reads ahead, ties included: the
   // merge is std::merge with a's entries first, and leaves both inputs full
