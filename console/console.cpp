@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include <sys/stat.h>
@@ -12,12 +13,24 @@
 namespace console {
 namespace {
 
+// The default of WriteOutput: the system's own write.
+long SystemWrite(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
 // The program's name for error reports; "program" until Start names it.
 std::string_view programName = "program";
 
 int outFd = 1;
 int inFd = 0;
 bool outIsTerminal = false;
+// Whether Start or Attach has chosen the descriptors and the flush rule;
+// otherwise the first item written does.
+bool chosen = false;
+// Whether the flush at normal exit is registered; done at the first item.
+bool inUse = false;
+
+std::mutex statementLock;
 
 char buffer[BufferSize];
 int used = 0;
@@ -46,7 +59,7 @@ void WriteError(std::string_view text) {
 
 void WriteOut(const char* data, int size) {
   while (size > 0) {
-    const ssize_t n = ::write(outFd, data, static_cast<std::size_t>(size));
+    const long n = WriteOutput(outFd, data, static_cast<std::size_t>(size));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail("write error on standard output", errno, ExitOutputFailed);
     if (n == 0) Fail("write error on standard output: nothing written", 0, ExitOutputFailed);
@@ -62,7 +75,7 @@ void FlushBeforeExit() {
   int size = used;
   used = 0;
   while (size > 0) {
-    const ssize_t n = ::write(outFd, data, static_cast<std::size_t>(size));
+    const long n = WriteOutput(outFd, data, static_cast<std::size_t>(size));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     data += n;
@@ -74,18 +87,51 @@ void OutOfMemory() {
   Fail("out of memory", 0, ExitOutOfMemory);
 }
 
+bool IsCharacterDevice(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Writes what the buffer holds; the caller holds the statement lock.
+void FlushBuffer() {
+  const int size = used;
+  used = 0;  // cleared first, so a failure's report cannot write the same bytes again
+  WriteOut(buffer, size);
+}
+
+// What is pending goes out at normal exit, even in a program that never
+// calls Finish; a failure then ends the program as any failed write does.
+void FlushAtExit() {
+  const std::lock_guard statement(statementLock);
+  FlushBuffer();
+}
+
+// The first item written: registers the flush at exit and, unless Start or
+// Attach has, chooses the flush rule by standard output's descriptor.
+void FirstUse() {
+  inUse = true;
+  std::atexit(FlushAtExit);
+  if (!chosen) {
+    chosen = true;
+    outIsTerminal = IsCharacterDevice(1);
+  }
+}
+
 }  // namespace
+
+OutputWriter WriteOutput = SystemWrite;
 
 void Start(std::string_view name) {
   programName = name;
   // A reader that goes away must show as a failed write, not kill us silently.
   std::signal(SIGPIPE, SIG_IGN);
   std::set_new_handler(OutOfMemory);
-  struct stat info {};
-  Attach(1, 0, ::fstat(1, &info) == 0 && S_ISCHR(info.st_mode));
+  Attach(1, 0, IsCharacterDevice(1));
 }
 
 void Attach(int out, int in, bool isTerminal) {
+  const std::lock_guard statement(statementLock);
+  chosen = true;
   outFd = out;
   inFd = in;
   outIsTerminal = isTerminal;
@@ -94,7 +140,12 @@ void Attach(int out, int in, bool isTerminal) {
   inStart = inEnd = 0;
 }
 
+std::mutex& StatementLock() {
+  return statementLock;
+}
+
 void Put(std::string_view text) {
+  if (!inUse) FirstUse();
   // Fill the buffer, write it out whenever it is full, keep the rest.
   while (!text.empty()) {
     const auto room = static_cast<std::size_t>(BufferSize - used);
@@ -102,7 +153,7 @@ void Put(std::string_view text) {
     std::memcpy(buffer + used, text.data(), take);
     used += static_cast<int>(take);
     text.remove_prefix(take);
-    if (used == BufferSize) Flush();
+    if (used == BufferSize) FlushBuffer();
   }
 }
 
@@ -140,13 +191,12 @@ void PutLineEnd() {
 }
 
 void EndStatement() {
-  if (outIsTerminal) Flush();
+  if (outIsTerminal) FlushBuffer();
 }
 
 void Flush() {
-  const int size = used;
-  used = 0;  // cleared first, so a failure's report cannot write the same bytes again
-  WriteOut(buffer, size);
+  const std::lock_guard statement(statementLock);
+  FlushBuffer();
 }
 
 bool ReadLine() {
@@ -177,7 +227,8 @@ bool ReadLine() {
 }
 
 int Finish() {
-  Flush();
+  const std::lock_guard statement(statementLock);
+  FlushBuffer();
   if (::close(outFd) != 0) Fail("error closing standard output", errno, ExitOutputFailed);
   return ExitOk;
 }

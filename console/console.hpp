@@ -9,9 +9,22 @@
 // Every failure of the console ends the program: one line on standard error
 // naming the program and the failure, then the exit status below. No caller
 // ever sees a failed write or read.
+//
+// A program that never calls Start still gets all of its output: the first
+// item written decides between terminal and redirect by standard output's
+// descriptor, and what the buffer holds goes out at normal exit (a return
+// from main or exit). An ending by std::_Exit, a signal or Fail writes
+// nothing more than Fail says.
+//
+// Write, WriteLine, Flush and Finish may be called from several threads at
+// once: one lock keeps each write statement whole and in one piece of the
+// output. The single items (Put, PutLineEnd, EndStatement) and ReadLine take
+// no lock; a program that calls them directly calls them from one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 namespace console {
@@ -39,8 +52,16 @@ void Start(std::string_view name);
 
 // Points the console at other descriptors; `isTerminal` decides the flush
 // rule. Pending output is dropped and end of input is cleared. Tests use it to
-// watch what the buffer writes and when.
+// watch what the buffer writes and when. Neither Start nor Attach is needed
+// before the first write: without them the console starts on descriptors 1
+// and 0.
 void Attach(int outFd, int inFd, bool isTerminal);
+
+// The write that the buffer goes out through, given the descriptor, the
+// bytes and their number; it returns what write(2) returns. Tests replace it
+// to make a write take part of what it is given, or nothing at all.
+using OutputWriter = long (*)(int fd, const char* data, std::size_t size);
+extern OutputWriter WriteOutput;
 
 // The items of one write statement. Writing them does not end the statement.
 void Put(std::string_view text);
@@ -53,9 +74,13 @@ void PutLineEnd();  // carriage return and line feed
 // Ends a write statement: the buffer goes out when the output is a terminal.
 void EndStatement();
 
+// The lock that a write statement holds from its first item to its end.
+std::mutex& StatementLock();
+
 // One write statement of all its items.
 template <typename... Items>
 void Write(const Items&... items) {
+  const std::lock_guard statement(StatementLock());
   (Put(items), ...);
   EndStatement();
 }
@@ -63,6 +88,7 @@ void Write(const Items&... items) {
 // One write statement of all its items followed by an end of line.
 template <typename... Items>
 void WriteLine(const Items&... items) {
+  const std::lock_guard statement(StatementLock());
   (Put(items), ...);
   PutLineEnd();
   EndStatement();

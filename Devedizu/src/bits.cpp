@@ -6,6 +6,7 @@
 
 #include "compare.hpp"
 #include "console.hpp"
+#include "halving_count.hpp"
 #include "vectors.hpp"
 #include "workspace.hpp"
 
@@ -14,6 +15,7 @@ namespace Devedizu {
 bool TimingOn = false;
 std::int32_t TimingStart = 0;
 ClockReader ReadClock = LocalTimeOfDay;
+ReportWriter WriteReport = WriteReportToConsole;
 
 namespace {
 
@@ -30,6 +32,9 @@ constexpr std::int32_t MillisecondsPerDay = 86400000;
 // ends on a whole block rather than on a scalar tail; the bytes past the last
 // digit take the overrun.
 constexpr std::size_t Block = 64;
+
+// The digits gone over by this thread's halving passes.
+thread_local std::uint64_t digitsHalved = 0;
 
 // Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
 // before the first, and writes up to a block past the last digit: every digit
@@ -71,9 +76,11 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
   // The mark moves past a digit that became 0 without a branch; when that
   // digit was the last one, the working number is zero and the loop ends.
   from[-1] = 0;
+  std::uint64_t halved = 0;
   for (std::int64_t position = 0; position <= MaxPosition; ++position) {
     (to + start)[-1] = 0;
     HalveDigits(from + start, to + start, n - start);
+    halved += n - start;
     const std::uint8_t r = from[n - 1] & 1;
     std::swap(from, to);
     // Stored unconditionally and kept only when the bit is 1: a bit of a
@@ -85,6 +92,7 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
     start += from[start] == 0 ? 1 : 0;
     if (start == n) break;
   }
+  digitsHalved += halved;
   return count;
 }
 
@@ -236,6 +244,10 @@ void GiveBackStorage() {
   workspace::GiveBack();
 }
 
+std::uint64_t halving::DigitsHalved() {
+  return digitsHalved;
+}
+
 bool LessBits(const integers& a, const integers& b) {
   return compare::Less(a, b);
 }
@@ -248,6 +260,13 @@ integers CopyBits(const integers& a) {
   return integers(a.begin(), a.end());
 }
 
+std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds) {
+  const std::int64_t sinceMidnight =
+      (std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds) * 1000 + milliseconds;
+  return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
+}
+
+// The one place that asks the system for the local time.
 std::int32_t LocalTimeOfDay() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -256,12 +275,8 @@ std::int32_t LocalTimeOfDay() {
   const std::time_t calendar = system_clock::to_time_t(seconds);
   std::tm local{};
   if (localtime_r(&calendar, &local) == nullptr) return 0;
-  const std::int64_t sinceMidnight =
-      (std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + local.tm_sec) * 1000 +
-      millisecond.count();
-  // Rounding 23:59:59.9995 or later to the nearest millisecond reaches the
-  // next midnight, which is 0.
-  return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
+  return TimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(millisecond.count()));
 }
 
 void StopWatch(std::string_view label) {
@@ -274,7 +289,25 @@ void StopWatch(std::string_view label) {
   // give it: across midnight it comes out negative.
   const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadClock()) -
                                                  static_cast<std::uint32_t>(TimingStart));
-  console::WriteLine("[ ", label, " : ", elapsed, " ms ]");
+  // The number is written as the console writes one: widened before its
+  // sign is taken off, so the most negative needs no special case.
+  char digits[12];
+  int at = sizeof digits;
+  std::int64_t rest = elapsed < 0 ? -std::int64_t{elapsed} : elapsed;
+  do {
+    digits[--at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (elapsed < 0) digits[--at] = '-';
+  std::string line;
+  line.reserve(label.size() + 24);
+  line.append("[ ").append(label).append(" : ");
+  line.append(digits + at, sizeof digits - static_cast<std::size_t>(at)).append(" ms ]");
+  WriteReport(line);
+}
+
+void WriteReportToConsole(std::string_view line) {
+  console::WriteLine(line);
 }
 
 }  // namespace Devedizu

@@ -28,12 +28,15 @@ TEST(MergeBits, TakesEveryEntryInOrderAndUsesUpItsInputs) {
       {{}, {1, 4}, {1, 4}, {}, {1, 4}},
       {{1, 4}, {}, {1, 4}, {1, 4}, {}},
       {{}, {}, {}, {}, {}},
+      // At the top of the range the used-up inputs hold MaxPosition + 1.
+      {{Devedizu::MaxPosition}, {0}, {0, Devedizu::MaxPosition}, {INT32_MAX}, {INT32_MAX}},
+      {{0}, {Devedizu::MaxPosition}, {0, Devedizu::MaxPosition}, {INT32_MAX}, {INT32_MAX}},
   };
   for (const auto& c : cases) {
     integers a = c.a, b = c.b;
     EXPECT_EQ(Devedizu::MergeBits(a, b), c.merged) << Show(c.a) << " " << Show(c.b);
-    EXPECT_EQ(a, c.aAfter);
-    EXPECT_EQ(b, c.bAfter);
+    EXPECT_EQ(a, c.aAfter) << "a used up by the merge of " << Show(c.a) << " " << Show(c.b);
+    EXPECT_EQ(b, c.bAfter) << "b used up by the merge of " << Show(c.a) << " " << Show(c.b);
   }
 }
 
@@ -56,6 +59,9 @@ TEST(AddBits, FoldsEqualPositionsIntoCarries) {
       {{1, 2, 3}, {0, 1, 2, 3}, {0, 2, 3, 4}},  // 14 + 15 = 29
       {{5, 6}, {5, 6}, {6, 7}},
       {{Devedizu::MaxPosition}, {Devedizu::MaxPosition}, {INT32_MAX}},
+      // Above MaxPosition a carry out of the top stays at the top, never
+      // wrapping to a negative position.
+      {{INT32_MAX}, {INT32_MAX}, {INT32_MAX}},
   };
   for (const auto& c : cases) {
     const integers a = c.a, b = c.b;

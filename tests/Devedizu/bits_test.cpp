@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Devedizu/bits.hpp"
 #include "console.hpp"
 #include "console_pipe.hpp"
+#include "halving_count.hpp"
 
 namespace {
 
@@ -154,6 +157,7 @@ class Stopwatch : public testconsole::PipedConsole {
   void TearDown() override {
     Devedizu::TimingOn = false;
     Devedizu::ReadClock = Devedizu::LocalTimeOfDay;
+    Devedizu::WriteReport = Devedizu::WriteReportToConsole;
     PipedConsole::TearDown();
   }
   static std::string Sent() {
@@ -217,6 +221,73 @@ TEST_F(Stopwatch, ADifferenceBeyond32BitsWraps) {
   StandAt(INT32_MAX, INT32_MAX);
   Devedizu::StopWatch("x");
   EXPECT_EQ(Sent(), "[ x : -1 ms ]\r\n");
+}
+
+TEST_F(Stopwatch, AReplacedReportWriterGetsEachLineInsteadOfTheConsole) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  Devedizu::WriteReport = [](std::string_view line) { lines.emplace_back(line); };
+  Devedizu::TimingOn = true;
+  StandAt(1000, 1250);
+  Devedizu::DecimalToBits("10");
+  Devedizu::BitsToDecimal({1, 3});
+  Devedizu::TimingStart = 0;
+  StandAt(INT32_MIN, INT32_MIN);
+  Devedizu::StopWatch("most negative");
+  EXPECT_EQ(lines, (std::vector<std::string>{"[ bitmap : 250 ms ]", "[ decimaal : 0 ms ]",
+                                             "[ most negative : -2147483648 ms ]"}))
+      << "the report writer gets each finished line, without its end of line";
+  EXPECT_EQ(Sent(), "") << "with a writer of its own nothing goes to the console";
+}
+
+TEST(DecimalToBits, LeadingZerosCostOnePassAndNoMore) {
+  // The passes start at the first non-zero digit: the zeros before it are
+  // gone over by the first pass only, however many there are.
+  struct Case {
+    std::size_t zeros;
+    std::string number;
+    integers bits;
+  };
+  const Case cases[] = {
+      {60000, "1", {0}},
+      {60000, "7", {0, 1, 2}},
+      {5000, "1024", {10}},
+      {0, "1024", {10}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(c.zeros, '0') + c.number;
+    const std::uint64_t before = Devedizu::halving::DigitsHalved();
+    EXPECT_EQ(Devedizu::DecimalToBits(text), c.bits) << c.zeros << " zeros and " << c.number;
+    const std::uint64_t halved = Devedizu::halving::DigitsHalved() - before;
+    // One pass over the whole text, then at most one per bit over the
+    // digits from the first non-zero one.
+    const std::uint64_t passes = c.bits.empty() ? 1 : static_cast<std::uint64_t>(c.bits.back()) + 1;
+    EXPECT_LE(halved, text.size() + passes * c.number.size())
+        << "the halving passes went over the " << c.zeros << " leading zeros again and again";
+  }
+}
+
+TEST(TimeOfDay, CountsMillisecondsSinceMidnight) {
+  struct Case {
+    int hours, minutes, seconds, milliseconds;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 1, 1},
+      {0, 0, 1, 0, 1000},
+      {0, 1, 0, 0, 60000},
+      {1, 0, 0, 0, 3600000},
+      {12, 0, 0, 0, 43200000},
+      {12, 34, 56, 789, 45296789},
+      {23, 59, 59, 999, 86399999},
+      {8, 59, 59, 1000, 32400000},  // a fraction rounded up into the next second
+      {23, 59, 59, 1000, 0},        // and into the next midnight
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Devedizu::TimeOfDay(c.hours, c.minutes, c.seconds, c.milliseconds), c.expected)
+        << "milliseconds since midnight at " << c.hours << ":" << c.minutes << ":" << c.seconds
+        << "." << c.milliseconds;
 }
 
 TEST(LocalTimeOfDay, StaysWithinOneDay) {

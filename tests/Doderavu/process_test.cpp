@@ -94,18 +94,44 @@ struct OnTerminal {
   }
 };
 
+// A pass takes milliseconds, a few hundred in a sanitized build on a busy
+// machine: a line that has not come by then is not coming by itself.
+constexpr int Soon = 10000;
+
 TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
   OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
-  const auto expected = ReferenceLines(2);
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Patience));
+  const auto expected = ReferenceLines(4);
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Soon))
+      << "the first line did not show whole on the terminal; got " << run.session.out.size()
+      << " bytes";
   EXPECT_EQ(run.session.out, expected[0]);
 
   testprocess::ReadFor(run.session, 300);
   EXPECT_EQ(run.session.out, expected[0]) << "went on without Enter";
 
   testprocess::Type(run.session, "\r");
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 2, Patience));
-  EXPECT_EQ(run.session.out, expected[0] + expected[1]);
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 2, Soon)) << "one Enter must give one more pass";
+  // Two Enters at once: a pass for each, and then the wait again.
+  testprocess::Type(run.session, "\r\r");
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 4, Soon)) << "each Enter must give one pass";
+  testprocess::ReadFor(run.session, 300);
+  EXPECT_EQ(run.session.out, expected[0] + expected[1] + expected[2] + expected[3])
+      << "one Enter must give one pass, no more";
+}
+
+TEST(DoderavuOnATerminal, AfterCtrlDThePassesFollowWithoutEnter) {
+  OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Soon));
+  // Ctrl-D at the start of a line: the terminal gives a read of zero bytes
+  // once, and waits again at the next read. The end must stay seen.
+  testprocess::Type(run.session, "\x04");
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 6, Soon))
+      << "after Ctrl-D the passes must follow without waiting for Enter";
+  const auto expected = ReferenceLines(6);
+  std::string first6;
+  for (const auto& line : expected)
+    first6 += line;
+  EXPECT_EQ(run.session.out.substr(0, first6.size()), first6);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "console.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +197,155 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PendingCase{"InputFailed", console::ExitInputFailed, "pending"},
                       PendingCase{"OutOfMemory", console::ExitOutOfMemory, "pending"},
                       PendingCase{"OutputFailed", console::ExitOutputFailed, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A failure at close is output lost at the last moment: the console must
+// report it, not end with success. The descriptor is closed behind the
+// console's back, so its own close fails.
+TEST_F(ConsoleDeathTest, AFailedCloseOfStandardOutputEndsWithAReport) {
+  const int writer = TakeWriteEnd();
+  ::close(writer);
+  console::Attach(writer, 0, false);
+  EXPECT_EXIT(console::Finish(), ::testing::ExitedWithCode(console::ExitOutputFailed),
+              "^program: error closing standard output: Bad file descriptor\n$")
+      << "a failed close of standard output must not end the program with success";
+}
+
+// Replaced writers: one that takes nothing, one that takes a byte at a time
+// and is interrupted in between.
+int writerCalls = 0;
+
+long TakesNothing(int, const char*, std::size_t) {
+  // Without a report the console would ask again for ever; after a few
+  // hundred asks the test ends the child itself with a status of its own.
+  if (++writerCalls > 300) ::_exit(99);
+  return 0;
+}
+
+long TakesOneByteAndIsInterrupted(int fd, const char* data, std::size_t) {
+  if (++writerCalls % 2 == 0) {
+    errno = EINTR;
+    return -1;
+  }
+  return ::write(fd, data, 1);
+}
+
+class ReplacedWriter : public Piped {
+ protected:
+  void TearDown() override {
+    console::WriteOutput = saved_;
+    Piped::TearDown();
+  }
+  const console::OutputWriter saved_ = console::WriteOutput;
+};
+
+using ReplacedWriterDeathTest = ReplacedWriter;
+
+TEST_F(ReplacedWriterDeathTest, AWriteThatTakesNothingEndsWithAReportInsteadOfARetry) {
+  console::WriteOutput = TakesNothing;
+  console::Write("x");
+  EXPECT_EXIT(console::Flush(), ::testing::ExitedWithCode(console::ExitOutputFailed),
+              "^program: write error on standard output: nothing written\n$")
+      << "a write that takes nothing must end the program, not be retried (status 99: retried)";
+}
+
+TEST_F(ReplacedWriter, AShortOrInterruptedWriteIsContinuedWithTheRest) {
+  console::WriteOutput = TakesOneByteAndIsInterrupted;
+  writerCalls = 0;
+  console::WriteLine("partial writes");
+  console::Flush();
+  EXPECT_EQ(Sent(), "partial writes\r\n") << "bytes lost or repeated across short writes";
+}
+
+// End of input is sticky on every kind of device and for every kind of end:
+// after it, input that comes later is never read. A terminal is where this
+// shows: after Ctrl-D a read waits for the next line again, where a pipe or
+// a file at its end would just give 0 once more.
+enum class Device { Terminal, Pipe, File, Closed };
+
+struct EndCase {
+  const char* name;
+  Device device;
+  const char* before;  // the input up to and including its end
+  int lines;           // the lines read before the end
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EndOfInput : public Piped, public ::testing::WithParamInterface<EndCase> {
+ protected:
+  // Opens the input device, attaches the console to it and writes `before`.
+  void Open() {
+    switch (GetParam().device) {
+      case Device::Terminal:
+        ASSERT_EQ(::openpty(&feed_, &read_, nullptr, nullptr, nullptr), 0);
+        break;
+      case Device::Pipe: {
+        int p[2];
+        ASSERT_EQ(::pipe(p), 0);
+        read_ = p[0];
+        feed_ = p[1];
+        break;
+      }
+      case Device::File: {
+        char path[] = "/tmp/end_of_input_XXXXXX";
+        feed_ = ::mkstemp(path);
+        ASSERT_GE(feed_, 0);
+        read_ = ::open(path, O_RDONLY);
+        ::unlink(path);
+        break;
+      }
+      case Device::Closed:
+        read_ = 1000;  // not open until later input arrives on it
+        break;
+    }
+    console::Attach(OutputWriteEnd(), read_, false);
+    Write(GetParam().before);
+  }
+  // Input that comes after the end.
+  void Later() {
+    if (GetParam().device != Device::Closed) return Write("later\n");
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ASSERT_EQ(::dup2(p[0], read_), read_);
+    ::close(p[0]);
+    feed_ = p[1];
+    Write("later\n");
+  }
+  void TearDown() override {
+    for (int fd : {read_, feed_})
+      if (fd >= 0) ::close(fd);
+    Piped::TearDown();
+  }
+
+ private:
+  void Write(const std::string& bytes) {
+    if (bytes.empty()) return;
+    ASSERT_EQ(::write(feed_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int read_ = -1;
+  int feed_ = -1;
+};
+
+TEST_P(EndOfInput, IsStickyAndLaterInputIsNeverRead) {
+  Open();
+  for (int i = 0; i < GetParam().lines; ++i)
+    ASSERT_TRUE(console::ReadLine()) << "line " << i + 1 << " before the end";
+  EXPECT_FALSE(console::ReadLine()) << "the end of input was not seen";
+  Later();
+  EXPECT_FALSE(console::ReadLine()) << "end of input is not sticky: a later line was read";
+  EXPECT_FALSE(console::ReadLine()) << "end of input is not sticky: a later line was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EndOfInput,
+    ::testing::Values(EndCase{"TerminalCtrlD", Device::Terminal, "one\n\x04", 1},
+                      EndCase{"PipeCharacter26", Device::Pipe, "one\nhalf \x1a line\n", 1},
+                      EndCase{"FileAtItsEnd", Device::File, "one\n", 1},
+                      EndCase{"FileCharacter26", Device::File, "one\nhalf \x1a line\n", 1},
+                      EndCase{"ClosedDescriptor", Device::Closed, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {

@@ -59,7 +59,7 @@ TEST_P(Demonstration, WritesTheExpectedBytesAndExitsWithZero) {
 INSTANTIATE_TEST_SUITE_P(Outputs, Demonstration,
                          ::testing::Values(Place{"Pipe", Input::Null, Output::Pipe},
                                            Place{"PipeWithoutInput", Input::Closed, Output::Pipe},
-                                           Place{"Terminal", Input::Null, Output::Terminal}),
+                                           Place{"Terminal", Input::Terminal, Output::Terminal}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

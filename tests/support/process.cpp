@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -155,6 +156,23 @@ Outcome Run(const Launch& launch) {
     ::fcntl(outRead, F_SETFD, FD_CLOEXEC);
     ::fcntl(outWrite, F_SETFD, FD_CLOEXEC);
     MakeQuietTerminal(outWrite);
+  } else if (launch.output == Output::Path) {
+    // Made here, so that the test can read it from the start as it grows.
+    const int made =
+        ::open(launch.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    struct stat info {};
+    if (made >= 0 && ::fstat(made, &info) == 0 && S_ISREG(info.st_mode))
+      outRead = ::open(launch.outputPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (made >= 0) ::close(made);
+  }
+  // The terminal that is standard input only; the test holds its other side
+  // open, so that the program waits on it as on a person who types nothing.
+  int termMaster = -1, termSlave = -1;
+  if (launch.input == Input::Terminal && launch.output != Output::Terminal) {
+    if (::openpty(&termMaster, &termSlave, nullptr, nullptr, nullptr) != 0) Throw("openpty");
+    ::fcntl(termMaster, F_SETFD, FD_CLOEXEC);
+    ::fcntl(termSlave, F_SETFD, FD_CLOEXEC);
+    MakeQuietTerminal(termSlave);
   }
   int inRead = -1, inWrite = -1;
   if (launch.input == Input::Data) {
@@ -187,6 +205,13 @@ Outcome Run(const Launch& launch) {
       case Input::Data:
         in = inRead;
         break;
+      case Input::Terminal:
+        if (termSlave >= 0) {
+          ::setsid();
+          ::ioctl(termSlave, TIOCSCTTY, 0);
+          in = termSlave;
+        }
+        break;
     }
     int out = -1;
     switch (launch.output) {
@@ -195,14 +220,14 @@ Outcome Run(const Launch& launch) {
         out = outWrite;
         break;
       case Output::Path:
-        out = ::open(launch.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        out = ::open(launch.outputPath.c_str(), O_WRONLY | O_CLOEXEC);
         break;
       case Output::Closed:
         break;
       case Output::Terminal:
         ::setsid();
         ::ioctl(outWrite, TIOCSCTTY, 0);
-        if (launch.input == Input::Null) in = outWrite;
+        if (launch.input == Input::Terminal) in = outWrite;
         out = outWrite;
         break;
     }
@@ -214,6 +239,7 @@ Outcome Run(const Launch& launch) {
   ::close(errPipe[1]);
   if (outWrite >= 0) ::close(outWrite);
   if (inRead >= 0) ::close(inRead);
+  if (termSlave >= 0) ::close(termSlave);
   // The input is written in the same loop that reads the output: a program
   // that writes while it reads would otherwise block on a full output pipe
   // while the test blocks on a full input pipe.
@@ -227,6 +253,10 @@ Outcome Run(const Launch& launch) {
 
   SetNonBlocking(errPipe[0]);
   if (outRead >= 0) SetNonBlocking(outRead);
+  // A regular file is always readable: it is read every round instead, and
+  // its end is only where the child has got to.
+  const bool outFile = launch.output == Output::Path && outRead >= 0;
+  auto lastOutput = Clock::now();
   const auto deadline = Clock::now() + std::chrono::milliseconds(launch.timeoutMs);
   std::size_t lines = 0;
   std::size_t samples = 0;  // how many counts of rssAtLines are taken
@@ -239,7 +269,7 @@ Outcome Run(const Launch& launch) {
       ::kill(pid, SIGKILL);
       break;
     }
-    pollfd fds[3] = {{outOpen ? outRead : -1, POLLIN, 0},
+    pollfd fds[3] = {{outOpen && !outFile ? outRead : -1, POLLIN, 0},
                      {errOpen ? errPipe[0] : -1, POLLIN, 0},
                      {feeding ? inWrite : -1, POLLOUT, 0}};
     if (::poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 100))) < 0 &&
@@ -252,15 +282,31 @@ Outcome Run(const Launch& launch) {
         inWrite = -1;
       }
     }
-    if (outOpen && fds[0].revents != 0) {
+    if (outOpen && (fds[0].revents != 0 || outFile)) {
       const std::size_t before = outcome.out.size();
-      outOpen = Drain(outRead, outcome.out);
+      outOpen = Drain(outRead, outcome.out) || outFile;
       lines += static_cast<std::size_t>(std::count(
           outcome.out.begin() + static_cast<std::ptrdiff_t>(before), outcome.out.end(), '\n'));
+      if (outcome.out.size() != before) lastOutput = Clock::now();
     }
     if (errOpen && fds[1].revents != 0) errOpen = Drain(errPipe[0], outcome.err);
+    if (outFile && !errOpen) {  // the child has ended: the file holds all it wrote
+      Drain(outRead, outcome.out);
+      ::close(outRead);
+      outOpen = false;
+    }
     for (; samples < launch.rssAtLines.size() && lines >= launch.rssAtLines[samples]; ++samples)
       outcome.rssKbAtLines.push_back(ResidentKb(pid));
+    if (outOpen && launch.quietMs > 0 && !outcome.out.empty() &&
+        Clock::now() - lastOutput >= std::chrono::milliseconds(launch.quietMs)) {
+      outcome.wentQuiet = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (outFile && outOpen && launch.stopAfterLines > 0 && lines >= launch.stopAfterLines) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
     if (outOpen && launch.stopAfterLines > 0 && lines >= launch.stopAfterLines) {
       ::close(outRead);  // the reader goes away; the child must notice and end
       outOpen = false;
@@ -271,6 +317,7 @@ Outcome Run(const Launch& launch) {
   if (launch.output == Output::Terminal) ::kill(pid, SIGKILL);
   Wait(pid, outcome);
   if (inWrite >= 0) ::close(inWrite);
+  if (termMaster >= 0) ::close(termMaster);
   Drain(errPipe[0], outcome.err);
   ::close(errPipe[0]);
   return outcome;
@@ -284,8 +331,12 @@ std::function<std::string()> Repeated(std::string piece, std::size_t times) {
   };
 }
 
-Session StartOnTerminal(const std::string& program) {
+Session StartOnTerminal(const std::string& program, const std::vector<std::string>& arguments) {
   Session session;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int slave = -1;
   if (::openpty(&session.master, &slave, nullptr, nullptr, nullptr) != 0) Throw("openpty");
   ::fcntl(session.master, F_SETFD, FD_CLOEXEC);
@@ -297,7 +348,7 @@ Session StartOnTerminal(const std::string& program) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     PlaceStandard(slave, slave, slave);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(slave);

@@ -14,12 +14,17 @@ enum class Input {
   Closed,  // no descriptor 0 at all
   Path,    // a file or directory opened for reading
   Data,    // a pipe that gets `inputData`, then `inputStream`, and is then closed
+  // A pseudo-terminal at which nobody types: the output's own one when that
+  // is a terminal too, otherwise one of its own.
+  Terminal,
 };
 
 enum class Output {
   Pipe,      // a pipe that the test reads
   NoReader,  // a pipe whose reading end is closed before the program starts
-  Path,      // a file opened for writing, such as /dev/full
+  // A file opened for writing, such as /dev/full. When it is a regular file
+  // it is read as it grows, like a pipe, and a stop kills the child.
+  Path,
   Closed,    // no descriptor 1 at all
   Terminal,  // a pseudo-terminal that also serves as standard input
 };
@@ -43,6 +48,9 @@ struct Launch {
   // of the pipe (the reader goes away) and waits for the child. 0 reads to
   // the end of the output.
   std::size_t stopAfterLines = 0;
+  // Once output has come and then nothing more for this long, the program is
+  // taken to wait (for input), and the test kills it. 0 never does.
+  int quietMs = 0;
   // With a pipe: the child's resident memory is taken from /proc as soon as
   // this many line feeds have been read, for each count given.
   std::vector<std::size_t> rssAtLines;
@@ -57,6 +65,7 @@ struct Outcome {
   int status = -1;  // exit status when exited
   int signal = 0;   // the signal that ended it otherwise
   bool timedOut = false;
+  bool wentQuiet = false;          // stopped after quietMs without output
   long peakRssKb = 0;              // the child's peak resident memory
   std::vector<long> rssKbAtLines;  // VmRSS at each count of rssAtLines reached
 };
@@ -76,7 +85,7 @@ struct Session {
   std::string out;  // everything read so far
 };
 
-Session StartOnTerminal(const std::string& program);
+Session StartOnTerminal(const std::string& program, const std::vector<std::string>& arguments = {});
 
 // Reads until `out` holds at least `lines` line feeds or the time runs out;
 // returns whether the count was reached.
