@@ -386,6 +386,42 @@ void BM_DivideBitsGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_DivideBitsGrowth)->Apply(GrowthArgs);
 
+// GMP doing the same three jobs on the same texts, for the chart beside.
+void BM_GmpSetStrGrowth(benchmark::State& state) {
+  const std::string text = Digits(static_cast<int>(state.range(0)));
+  Number n;
+  for (auto _ : state) {
+    mpz_set_str(n.z, text.c_str(), 10);
+    benchmark::ClobberMemory();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GmpSetStrGrowth)->Apply(GrowthArgs);
+
+void BM_GmpGetStrGrowth(benchmark::State& state) {
+  const Number n(Digits(static_cast<int>(state.range(0))));
+  std::string text(mpz_sizeinbase(n.z, 10) + 2, '\0');
+  for (auto _ : state) {
+    mpz_get_str(text.data(), 10, n.z);
+    benchmark::ClobberMemory();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GmpGetStrGrowth)->Apply(GrowthArgs);
+
+void BM_GmpDivideGrowth(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const Number dividend(Digits(n));
+  const Number divisor(Digits(n / 10).substr(1) + "3");
+  Number quotient, remainder;
+  for (auto _ : state) {
+    mpz_tdiv_qr(quotient.z, remainder.z, dividend.z, divisor.z);
+    benchmark::ClobberMemory();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_GmpDivideGrowth)->Apply(GrowthArgs);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -100,10 +100,12 @@
 // reads ahead and for loops that run in whole blocks of 8. A division
 // subtracts from its own working remainder and its own shifted divisor, which
 // the subtraction may then use up in place of copies: the remainder becomes
-// the larger operand that the second addition merges, and the new remainder
-// is written to a second buffer that trades places with the first. So once
-// the storage has grown, a division allocates only the quotient and the
-// remainder that it hands back.
+// the larger operand that the second addition merges, the shifted divisor
+// the smaller one that carries the end marker in its slack, and the new
+// remainder is written to a second buffer that trades places with the first.
+// The public subtraction uses its operand copies in the same way. So once the
+// storage has grown, a division allocates only the quotient and the remainder
+// that it hands back.
 
 #include "Devedizu/arithmetic.hpp"
 
@@ -231,13 +233,26 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
   // steps can overrun.
   const auto alternate = [&](std::size_t steps) {
     if (steps == 0) return;
-    std::int32_t x = a[i], x1 = a[i + 1];
-    std::int32_t y = b[j], y1 = b[j + 1];
-    for (std::size_t step = 0; step < steps; ++step) {
-      const std::int32_t x2 = a[i + 2];
-      const std::int32_t y2 = b[j + 2];
+    // The indexes live in registers as pointers for the stretch and are
+    // written back at its end; a loop with one exit test keeps to one branch
+    // a step.
+    const std::int32_t* pa = a + i;
+    const std::int32_t* pb = b + j;
+    std::int32_t* po = out + k;
+    std::int32_t* const end = po + steps;
+    std::int32_t x = pa[0], x1 = pa[1];
+    std::int32_t y = pb[0], y1 = pb[1];
+    do {
+      const std::int32_t x2 = pa[2];
+      const std::int32_t y2 = pb[2];
       const bool takeB = y < x;
-      out[k++] = takeB ? y : x;
+      // Both candidates are stored, b's first and a's at the index moved on
+      // by the choice: the one taken ends at out[k], and the other goes one
+      // further on, where the next step writes. No conditional move picks it.
+      const std::size_t moveB = takeB ? 1 : 0;
+      po[0] = y;
+      po[moveB] = x;
+      ++po;
       const std::int32_t nextX = takeB ? x : x1;
       const std::int32_t nextX1 = takeB ? x1 : x2;
       const std::int32_t nextY = takeB ? y1 : y;
@@ -246,9 +261,12 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
       x1 = nextX1;
       y = nextY;
       y1 = nextY1;
-      i += takeB ? 0 : 1;
-      j += takeB ? 1 : 0;
-    }
+      pa += moveB ^ 1;
+      pb += moveB;
+    } while (po != end);
+    i = static_cast<std::size_t>(pa - a);
+    j = static_cast<std::size_t>(pb - b);
+    k = static_cast<std::size_t>(po - out);
   };
   if (inputs == Inputs::Canonical) {
     // Counted from the ends, where the entries that count against them are
@@ -318,13 +336,18 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Input
     top = larger + static_cast<std::int64_t>(carry);
     r += 1 - carry;
   };
-  if (inputs == Inputs::Canonical) {
+  if (inputs == Inputs::Canonical && k < runs.tail) {
+    // Positions compared as unsigned 32-bit values, all from 0 to
+    // MaxPosition + 1 here: "top at least e" is then the borrow of e - top,
+    // and the new top e + 1 - borrow one subtraction with borrow.
+    auto t = static_cast<std::uint32_t>(top);
     for (; k < runs.tail; ++k) {
-      const std::int64_t e = list[k];
-      list[r - 1] = static_cast<std::int32_t>(std::min(top, e));
-      r += e != top ? 1 : 0;
-      top = e + (e <= top ? 1 : 0);
+      const auto e = static_cast<std::uint32_t>(list[k]);
+      list[r - 1] = static_cast<std::int32_t>(std::min(t, e));
+      r += e != t ? 1 : 0;
+      t = e + (t >= e ? 1u : 0u);
     }
+    top = t;
   }
   for (; k < runs.tail; ++k)
     fold(list[k]);
@@ -406,10 +429,29 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
     const std::size_t meets = ascending > 0 && s[ascending - 1] <= top
                                   ? ascending
                                   : CountAtMost(s, ascending, static_cast<std::int32_t>(top));
-    for (; k + 1 < meets; ++k) {
-      const auto run = static_cast<std::size_t>(std::int64_t{s[k + 1]} - s[k] - 1);
-      WriteRun(c + count, static_cast<std::uint32_t>(s[k]) + 1, run);
-      count += run;
+    if (meets > 1) {
+      // The entry the walk stands on is kept in a register, and the loop
+      // has one exit test; the rare run longer than a block is marked
+      // unlikely, so that the common run goes straight through without a
+      // taken branch besides the loop's own.
+      const std::int32_t* from = s;
+      const std::int32_t* const last = s + (meets - 1);
+      std::int32_t* to = c;
+      auto here = static_cast<std::uint32_t>(from[0]);
+      do {
+        const auto next = static_cast<std::uint32_t>(from[1]);
+        // Ascending entries: next is above here, so the gap is exact.
+        const std::size_t run = next - here - 1;
+        for (std::uint32_t i = 0; i < 8; ++i)
+          to[i] = static_cast<std::int32_t>(here + 1 + i);
+        if (run > 8) [[unlikely]]
+          WriteLongRun(to, here + 1, run);
+        to += run;
+        here = next;
+        ++from;
+      } while (from != last);
+      count = static_cast<std::size_t>(to - c);
+      k = meets - 1;
     }
     if (meets > 0) {
       p = std::int64_t{s[k]} + 1;
@@ -429,8 +471,10 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   return count;
 }
 
-// |a - b| into out, using up a and b, which share no storage with out.
-// Gives the length of the difference; out grows as needed.
+// |a - b| into out, using up a and b, which share no storage with out and
+// have the slack after their ends: the smaller of the two becomes the copy
+// that carries the end marker. Gives the length of the difference; out grows
+// as needed.
 std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out,
                             Inputs inputs) {
   if (compare::Equal(a, b)) return 0;
@@ -443,10 +487,10 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   workspace::kept& w = workspace::storage;
   const bool aIsLarger = compare::Less(b, a);
   const std::span<std::int32_t> larger = aIsLarger ? a : b;
-  const std::span<const std::int32_t> source = aIsLarger ? b : a;
-  // One entry more for the end marker -1, which no position equals.
-  std::int32_t* const smaller = Room(w.smaller, source.size() + 1);
-  CopyEntries(source.data(), source.size(), smaller);
+  const std::span<std::int32_t> source = aIsLarger ? b : a;
+  // One entry more for the end marker -1, which no position equals, in the
+  // slack of the operand's own copy.
+  std::int32_t* const smaller = source.data();
   smaller[source.size()] = -1;
 
   // The complement lists the 0-bits of the smaller operand from its lowest

@@ -28,9 +28,9 @@ struct kept {
   // AddBits and SubtractBits: the copies of the operands that they use up,
   // and the result before it is handed back.
   std::vector<std::int32_t> a, b, result;
-  // The subtraction: the smaller operand with its end marker, its complement,
-  // and the complement plus 2^lo.
-  std::vector<std::int32_t> smaller, complement, plusLow;
+  // The subtraction: the complement of the smaller operand, and the
+  // complement plus 2^lo.
+  std::vector<std::int32_t> complement, plusLow;
   // The division: the working remainder and the buffer that the next one is
   // written to, the copy of the divisor, the shifted divisor, and the
   // quotient's shifts in the order they come.
@@ -47,8 +47,8 @@ inline std::size_t Bytes() {
   kept& s = storage;
   std::size_t bytes = 0;
   for (const std::vector<std::int32_t>* buffer :
-       {&s.a, &s.b, &s.result, &s.smaller, &s.complement, &s.plusLow, &s.rest, &s.next, &s.divisor,
-        &s.shifted, &s.shifts, &s.positions})
+       {&s.a, &s.b, &s.result, &s.complement, &s.plusLow, &s.rest, &s.next, &s.divisor, &s.shifted,
+        &s.shifts, &s.positions})
     bytes += buffer->capacity() * sizeof(std::int32_t);
   for (const std::vector<std::uint8_t>* buffer : {&s.halving, &s.doubling})
     bytes += buffer->capacity();
