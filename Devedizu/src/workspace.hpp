@@ -24,31 +24,31 @@
 namespace Devedizu::workspace {
 
 // The kept arrays of one thread, by the routine that works in them.
-struct kept {
+struct arrays {
   // AddBits and SubtractBits: the copies of the operands that they use up,
   // and the result before it is handed back.
-  std::vector<std::int32_t> a, b, result;
+  std::vector<std::int32_t> copyA, copyB, result;
   // The subtraction: the complement of the smaller operand, and the
   // complement plus 2^lo.
   std::vector<std::int32_t> complement, plusLow;
   // The division: the working remainder and the buffer that the next one is
   // written to, the copy of the divisor, the shifted divisor, and the
   // quotient's shifts in the order they come.
-  std::vector<std::int32_t> rest, next, divisor, shifted, shifts;
+  std::vector<std::int32_t> remainder, nextRemainder, divisor, shiftedDivisor, shifts;
   // The conversions: the positions that DecimalToBits finds, its two buffers
   // of halved digits, and the digits that the doublings build.
   std::vector<std::int32_t> positions;
   std::vector<std::uint8_t> halving, doubling;
 };
-inline thread_local kept storage;
+inline thread_local arrays kept;
 
 // The bytes that the calling thread keeps.
 inline std::size_t Bytes() {
-  kept& s = storage;
+  arrays& s = kept;
   std::size_t bytes = 0;
   for (const std::vector<std::int32_t>* buffer :
-       {&s.a, &s.b, &s.result, &s.complement, &s.plusLow, &s.rest, &s.next, &s.divisor, &s.shifted,
-        &s.shifts, &s.positions})
+       {&s.copyA, &s.copyB, &s.result, &s.complement, &s.plusLow, &s.remainder, &s.nextRemainder,
+        &s.divisor, &s.shiftedDivisor, &s.shifts, &s.positions})
     bytes += buffer->capacity() * sizeof(std::int32_t);
   for (const std::vector<std::uint8_t>* buffer : {&s.halving, &s.doubling})
     bytes += buffer->capacity();
@@ -57,7 +57,7 @@ inline std::size_t Bytes() {
 
 // Gives back all that the calling thread keeps.
 inline void GiveBack() {
-  storage = kept{};
+  kept = arrays{};
 }
 
 // Held for the length of a public call: when the call ends, by return or by
@@ -71,14 +71,14 @@ struct GiveBackOnExit {
   }
 };
 
-// Room for n elements in `buffer`, whose contents need not survive. It grows
+// Takes room for n elements in `buffer`, whose contents need not survive. It grows
 // with headroom, to a power of two at least half as large again as asked, so
 // that the next call's numbers, a few positions longer, still fit; storage
 // that will not be kept beyond the call (above the limit with its headroom)
 // is sized exactly. The old storage goes before the new is taken, so a
 // failed allocation leaves the buffer empty.
 template <typename T>
-T* Room(std::vector<T>& buffer, std::size_t n) {
+T* Take(std::vector<T>& buffer, std::size_t n) {
   if (buffer.size() < n) {
     constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
     const std::size_t roomy = n < Largest ? std::bit_ceil(n + n / 2) : n;

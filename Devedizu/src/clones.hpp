@@ -13,6 +13,10 @@
 // being loaded, before any sanitizer runtime has started. ThreadSanitizer and
 // MemorySanitizer instrument that resolver too, and a program built with them
 // then dies before main; under them each routine is compiled once.
+//
+// A cloned routine is called from its own file only: a call from another
+// file, to a routine that the library's visibility hides, can be linked to
+// the resolver itself rather than to the version it picks.
 #pragma once
 
 #include <cstddef>  // defines __GLIBC__ where there is one
