@@ -1,3 +1,4 @@
+// The battery's random decimal generator.
 #include "Devedizu/random.hpp"
 
 namespace Devedizu {
