@@ -2,6 +2,7 @@
 // invariant (unsorted, repeated, negative or huge positions): each must end,
 // touch nothing outside its arrays and leave its operands alone.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "arrays.hpp"
@@ -25,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // proportion to the span of the positions, for valid operands as much as
   // for broken ones: [2^31 - 2] - [0] needs 2^31 entries. Arrays of any
   // values, negative and huge ones included, go through them as long as
-  // their span stays small.
-  std::int64_t low = 0, high = 0;
+  // their span stays small. The span is measured from the operands' own
+  // lowest position, so that operands near either end of the 32-bit range
+  // reach them too.
+  std::int64_t low = INT32_MAX, high = INT32_MIN;
   for (const integers* array : {&a, &b})
     for (const auto p : *array) {
       low = std::min<std::int64_t>(low, p);

@@ -1,3 +1,4 @@
+// The battery's random decimal generator.
 #include "Devedizu/random.hpp"
 
 namespace Devedizu {
@@ -18,8 +19,8 @@ char DrawDigit() {
   const std::uint64_t whole = tenfold >> 32;
   const std::uint64_t fraction = tenfold & 0xFFFFFFFFu;
   constexpr std::uint64_t Half = std::uint64_t{1} << 31;
-  // Rounded up above a half, and at a half when that makes it even. Worked
-  // out without a branch: for random draws the outcome is a coin toss.
+  // Rounded up above a half, and at a half when that makes it even; worked
+  // out without a branch (positions.hpp).
   const std::uint64_t up = static_cast<std::uint64_t>(fraction > Half) |
                            (static_cast<std::uint64_t>(fraction == Half) & whole);
   return static_cast<char>('0' + (whole + (up & 1)) % 10);

@@ -1,4 +1,4 @@
-// Working storage that a routine keeps from one call to the next.
+// Working storage that the routines keep from one call to the next.
 //
 // The routines' working arrays are private to one call, and the results they
 // hand back are new arrays; neither changes when the storage behind the
@@ -6,36 +6,86 @@
 // numbers of about the same size allocates only while the storage is still
 // growing. Each thread keeps its own, so calls from different threads share
 // nothing.
+//
+// Every kept array of a thread is listed here, so that the thread's whole
+// kept storage can be measured and given back: a public routine that works
+// in it holds a GiveBackOnExit for the length of the call, which gives all of
+// it back when the thread keeps more than KeptStorageLimit bytes, on every
+// way out of the call, a thrown std::bad_alloc included.
 #pragma once
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "Devedizu/bits.hpp"
 
 namespace Devedizu::workspace {
 
-// Storage beyond this many elements (four megabytes of positions) is given
-// back when the call ends, so that one huge call does not hold its memory for
-// the rest of the program; the battery's numbers need a few thousand.
-inline constexpr std::size_t KeptElements = std::size_t{1} << 20;
+// The kept arrays of one thread, by the routine that works in them.
+struct arrays {
+  // AddBits and SubtractBits: the copies of the operands that they use up,
+  // and the result before it is handed back.
+  std::vector<std::int32_t> copyA, copyB, result;
+  // The subtraction: the complement of the smaller operand, and the
+  // complement plus 2^lo.
+  std::vector<std::int32_t> complement, plusLow;
+  // The division: the working remainder and the buffer that the next one is
+  // written to, the copy of the divisor, the shifted divisor, and the
+  // quotient's shifts in the order they come.
+  std::vector<std::int32_t> remainder, nextRemainder, divisor, shiftedDivisor, shifts;
+  // The conversions: the positions that DecimalToBits finds, its two buffers
+  // of halved digits, and the digits that the doublings build.
+  std::vector<std::int32_t> positions;
+  std::vector<std::uint8_t> halving, doubling;
+};
+inline thread_local arrays kept;
 
-// Room for n elements in `buffer`, whose contents need not survive. It grows
-// with headroom, to a power of two at least half as large again as asked, so
-// that the next call's numbers, a few positions longer, still fit.
-template <typename T>
-T* Room(std::vector<T>& buffer, std::size_t n) {
-  if (buffer.size() < n) {
-    constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
-    buffer.clear();
-    buffer.resize(n < Largest ? std::bit_ceil(n + n / 2) : n);
-  }
-  return buffer.data();
+// The bytes that the calling thread keeps.
+inline std::size_t Bytes() {
+  arrays& s = kept;
+  std::size_t bytes = 0;
+  for (const std::vector<std::int32_t>* buffer :
+       {&s.copyA, &s.copyB, &s.result, &s.complement, &s.plusLow, &s.remainder, &s.nextRemainder,
+        &s.divisor, &s.shiftedDivisor, &s.shifts, &s.positions})
+    bytes += buffer->capacity() * sizeof(std::int32_t);
+  for (const std::vector<std::uint8_t>* buffer : {&s.halving, &s.doubling})
+    bytes += buffer->capacity();
+  return bytes;
 }
 
-// Gives back storage that grew beyond KeptElements.
+// Gives back all that the calling thread keeps.
+inline void GiveBack() {
+  kept = arrays{};
+}
+
+// Held for the length of a public call: when the call ends, by return or by
+// exception, with the thread keeping more than the limit, gives it all back.
+struct GiveBackOnExit {
+  GiveBackOnExit() = default;
+  GiveBackOnExit(const GiveBackOnExit&) = delete;
+  GiveBackOnExit& operator=(const GiveBackOnExit&) = delete;
+  ~GiveBackOnExit() {
+    if (Bytes() > KeptStorageLimit) GiveBack();
+  }
+};
+
+// Takes room for n elements in `buffer`, whose contents need not survive. It grows
+// with headroom, to a power of two at least half as large again as asked, so
+// that the next call's numbers, a few positions longer, still fit; storage
+// that will not be kept beyond the call (above the limit with its headroom)
+// is sized exactly. The old storage goes before the new is taken, so a
+// failed allocation leaves the buffer empty.
 template <typename T>
-void Release(std::vector<T>& buffer) {
-  if (buffer.size() > KeptElements) std::vector<T>().swap(buffer);
+T* Take(std::vector<T>& buffer, std::size_t n) {
+  if (buffer.size() < n) {
+    constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
+    const std::size_t roomy = n < Largest ? std::bit_ceil(n + n / 2) : n;
+    std::vector<T>().swap(buffer);
+    buffer.resize(roomy <= KeptStorageLimit / sizeof(T) ? roomy : n);
+  }
+  return buffer.data();
 }
 
 }  // namespace Devedizu::workspace

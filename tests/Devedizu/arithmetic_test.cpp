@@ -2,6 +2,8 @@
 // answers are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Devedizu/arithmetic.hpp"
 
 namespace {
@@ -89,6 +91,11 @@ TEST(SubtractBits, GivesTheAbsoluteDifference) {
       {{10}, {9}, {9}},
       {{0, 10}, {9}, {0, 9}},
       {{3, 4}, {0, 1, 2, 3}, {0, 3}},  // 24 - 15 = 9
+      // The highest positions allowed, whose difference reaches the top.
+      {{Devedizu::MaxPosition - 1, Devedizu::MaxPosition},
+       {Devedizu::MaxPosition},
+       {Devedizu::MaxPosition - 1}},
+      {{Devedizu::MaxPosition}, {Devedizu::MaxPosition - 1}, {Devedizu::MaxPosition - 1}},
   };
   for (const auto& c : cases) {
     const integers a = c.a, b = c.b;
@@ -96,12 +103,6 @@ TEST(SubtractBits, GivesTheAbsoluteDifference) {
     EXPECT_EQ(a, c.a);
     EXPECT_EQ(b, c.b);
   }
-}
-
-TEST(SubtractBits, ReachesTheHighestPositions) {
-  constexpr std::int32_t top = Devedizu::MaxPosition;
-  EXPECT_EQ(Devedizu::SubtractBits({top - 1, top}, {top}), (integers{top - 1}));
-  EXPECT_EQ(Devedizu::SubtractBits({top}, {top - 1}), (integers{top - 1}));
 }
 
 TEST(ReverseBits, ReversesInPlace) {
@@ -141,6 +142,12 @@ TEST(DivideBits, GivesQuotientAndRemainder) {
        {0, 1},
        {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38},
        {0}},
+      {"(2^top + 2^(top-1)) / 2^top",
+       {Devedizu::MaxPosition - 1, Devedizu::MaxPosition},
+       {Devedizu::MaxPosition},
+       {0},
+       {Devedizu::MaxPosition - 1}},
+      {"2^top / 2^(top-1)", {Devedizu::MaxPosition}, {Devedizu::MaxPosition - 1}, {1}, {}},
   };
   for (const auto& c : cases) {
     const integers a = c.a, b = c.b;
@@ -154,49 +161,36 @@ TEST(DivideBits, GivesQuotientAndRemainder) {
 }
 
 TEST(DivideBits, WritesIntoTheOperandsOwnVariables) {
-  // 100 / 7 = 14 rest 2, for every way the outputs can alias the operands.
-  const integers hundred = {2, 5, 6}, seven = {0, 1, 2};
-  const integers fourteen = {1, 2, 3}, two = {1};
-  {
-    integers a = hundred, b = seven;
-    Devedizu::DivideBits(a, b, a, b);
-    EXPECT_EQ(a, fourteen);
-    EXPECT_EQ(b, two);
+  // For every way the outputs can alias the operands: 100 / 7 = 14 rest 2,
+  // and the early answers 5 / 18 = 0 rest 5 and 18 / 18 = 1 rest 0.
+  enum class Outputs { IntoAAndB, IntoBAndA, RemainderIntoA };
+  struct Case {
+    integers a, b;
+    Outputs outputs;
+    integers quotient, remainder;
+  };
+  const Case cases[] = {
+      {{2, 5, 6}, {0, 1, 2}, Outputs::IntoAAndB, {1, 2, 3}, {1}},
+      {{2, 5, 6}, {0, 1, 2}, Outputs::IntoBAndA, {1, 2, 3}, {1}},
+      {{2, 5, 6}, {0, 1, 2}, Outputs::RemainderIntoA, {1, 2, 3}, {1}},
+      {{0, 2}, {1, 4}, Outputs::IntoAAndB, {}, {0, 2}},
+      {{0, 2}, {1, 4}, Outputs::RemainderIntoA, {}, {0, 2}},
+      {{1, 4}, {1, 4}, Outputs::IntoBAndA, {0}, {}},
+      {{1, 4}, {1, 4}, Outputs::RemainderIntoA, {0}, {}},
+  };
+  for (const auto& c : cases) {
+    integers a = c.a, b = c.b, other;
+    integers* quotient = &a;
+    integers* remainder = &b;
+    if (c.outputs == Outputs::IntoBAndA) std::swap(quotient, remainder);
+    if (c.outputs == Outputs::RemainderIntoA) {
+      quotient = &other;
+      remainder = &a;
+    }
+    Devedizu::DivideBits(a, b, *quotient, *remainder);
+    EXPECT_EQ(*quotient, c.quotient) << Show(c.a) << " / " << Show(c.b);
+    EXPECT_EQ(*remainder, c.remainder) << Show(c.a) << " / " << Show(c.b);
   }
-  {
-    integers a = hundred, b = seven;
-    Devedizu::DivideBits(a, b, b, a);
-    EXPECT_EQ(b, fourteen);
-    EXPECT_EQ(a, two);
-  }
-  {
-    integers a = hundred, r;
-    Devedizu::DivideBits(a, seven, r, a);
-    EXPECT_EQ(r, fourteen);
-    EXPECT_EQ(a, two);
-  }
-  {
-    // The early answers alias too: 5 / 18 = 0 rest 5, 18 / 18 = 1 rest 0.
-    integers a = {0, 2}, b = {1, 4};
-    Devedizu::DivideBits(a, b, a, b);
-    EXPECT_EQ(a, integers{});
-    EXPECT_EQ(b, (integers{0, 2}));
-    integers c = {1, 4}, d = {1, 4};
-    Devedizu::DivideBits(c, d, d, c);
-    EXPECT_EQ(d, integers{0});
-    EXPECT_EQ(c, integers{});
-  }
-}
-
-TEST(DivideBits, ReachesTheHighestPositions) {
-  constexpr std::int32_t top = Devedizu::MaxPosition;
-  integers q, r;
-  Devedizu::DivideBits({top - 1, top}, {top}, q, r);
-  EXPECT_EQ(q, integers{0});
-  EXPECT_EQ(r, integers{top - 1});
-  Devedizu::DivideBits({top}, {top - 1}, q, r);
-  EXPECT_EQ(q, integers{1});
-  EXPECT_EQ(r, integers{});
 }
 
 }  // namespace

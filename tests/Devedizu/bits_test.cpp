@@ -141,7 +141,6 @@ TEST(CopyBits, MakesAnIndependentArray) {
   copy[1] = 4;
   copy.push_back(9);
   EXPECT_EQ(source, (integers{1, 3, 5}));
-  EXPECT_NE(copy.data(), source.data());
 }
 
 // The stopwatch, with the console on a pipe and the clock replaced.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
@@ -34,29 +35,61 @@ const std::vector<integers> Low = {
     {Min}, {Min, Min + 1}, {Min + 1, Min}, {Min, Min}, {Min + 2},
 };
 
-// Every routine on every array of the group and on every pair.
+// Every routine on every array of the group and on every pair. What they
+// give carries no meaning, but it is defined: the same call gives the same
+// result twice, leaves its operands alone, and aliasing the outputs of a
+// division with its operands changes nothing. The comparisons stay an order,
+// and the subtraction, larger minus smaller, does not depend on the order of
+// its operands.
 void Exercise(const std::vector<integers>& group, bool convert) {
   for (const auto& a : group) {
+    const integers keepA = a;
     integers reversed = a;
     Devedizu::ReverseBits(reversed);
-    EXPECT_EQ(reversed.size(), a.size());
+    EXPECT_TRUE(std::equal(reversed.rbegin(), reversed.rend(), a.begin(), a.end()));
     EXPECT_EQ(Devedizu::CopyBits(a), a);
-    if (convert) Devedizu::BitsToDecimal(a);
+    if (convert) {
+      const std::string text = Devedizu::BitsToDecimal(a);
+      EXPECT_EQ(Devedizu::BitsToDecimal(a), text) << ::testing::PrintToString(a);
+      EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+      EXPECT_TRUE(text == "0" || text.front() != '0') << text;
+    }
     for (const auto& b : group) {
       SCOPED_TRACE(::testing::PrintToString(a) + " with " + ::testing::PrintToString(b));
+      const integers keepB = b;
       integers ma = a, mb = b;
       EXPECT_EQ(Devedizu::MergeBits(ma, mb).size(), a.size() + b.size());
-      EXPECT_LE(Devedizu::AddBits(a, b).size(), a.size() + b.size());
-      Devedizu::SubtractBits(a, b);
-      Devedizu::LessBits(a, b);
-      EXPECT_EQ(Devedizu::EqualBits(a, b), a == b);
-      integers q = a, r = b;
-      Devedizu::DivideBits(q, r, q, r);
+
+      const integers sum = Devedizu::AddBits(a, b);
+      EXPECT_LE(sum.size(), a.size() + b.size());
+      EXPECT_EQ(Devedizu::AddBits(a, b), sum) << "the sum changed from one call to the next";
+
+      const integers difference = Devedizu::SubtractBits(a, b);
+      EXPECT_EQ(Devedizu::SubtractBits(a, b), difference)
+          << "the difference changed from one call to the next";
+      EXPECT_EQ(Devedizu::SubtractBits(b, a), difference) << "the difference depends on the order";
+
+      const bool less = Devedizu::LessBits(a, b);
+      const bool equal = Devedizu::EqualBits(a, b);
+      EXPECT_EQ(equal, a == b);
+      EXPECT_EQ(Devedizu::LessBits(b, a), !less && !equal) << "the comparison is no order";
+
+      integers q, r;
       Devedizu::DivideBits(a, b, q, r);
+      integers q2 = {1}, r2 = {2};
+      Devedizu::DivideBits(a, b, q2, r2);
+      EXPECT_EQ(q2, q) << "the quotient changed from one call to the next";
+      EXPECT_EQ(r2, r) << "the remainder changed from one call to the next";
+      integers qa = a, rb = b;
+      Devedizu::DivideBits(qa, rb, qa, rb);
+      EXPECT_EQ(qa, q) << "the quotient into the dividend's own variable differs";
+      EXPECT_EQ(rb, r) << "the remainder into the divisor's own variable differs";
       if (b.empty()) {
         EXPECT_TRUE(q.empty() && r.empty());
       }
+      EXPECT_EQ(b, keepB) << "an operand changed";
     }
+    EXPECT_EQ(a, keepA) << "an operand changed";
   }
 }
 
@@ -75,10 +108,17 @@ TEST(BrokenArrays, PositionsAtTheBottomOfTheRangeOverflowNothing) {
 
 TEST(BrokenArrays, ANegativeSmallerOperandDoesNotWalkPastTheEndMarker) {
   // The complement walk meets -1 only for a smaller operand that holds
-  // negative positions in ascending order ending below -1.
+  // negative positions in ascending order ending below -1. The walk ends
+  // there, and the difference stays within the span of the operands.
   for (const integers& smaller : {integers{-3, -2}, integers{-4, -3, -2}, integers{-2}}) {
-    Devedizu::SubtractBits({5}, smaller);
-    Devedizu::SubtractBits(smaller, {5});
+    SCOPED_TRACE(::testing::PrintToString(smaller));
+    const integers difference = Devedizu::SubtractBits({5}, smaller);
+    EXPECT_EQ(Devedizu::SubtractBits(smaller, {5}), difference);
+    EXPECT_EQ(Devedizu::SubtractBits({5}, smaller), difference);
+    EXPECT_FALSE(difference.empty());
+    EXPECT_TRUE(std::all_of(difference.begin(), difference.end(),
+                            [&](std::int32_t p) { return p >= smaller.front() && p <= 5; }))
+        << ::testing::PrintToString(difference) << " leaves the span of the operands";
   }
 }
 
@@ -97,10 +137,14 @@ TEST(BrokenArrays, DivisionEndsWhenTheRemainderNeverShrinks) {
   }
 }
 
-TEST(BrokenArrays, BitsToDecimalSkipsEntriesItCannotReach) {
+TEST(BrokenArrays, BitsToDecimalCountsFromTheTopUntilTheFirstBrokenEntry) {
+  // From the last entry down, each entry counts while it is not negative and
+  // lies below the one counted before it; the first that is not ends the
+  // count, with every entry before it.
   const std::pair<integers, const char*> cases[] = {
-      {{-1}, "0"},   {{5, -1}, "0"},   {{-3, -2}, "0"},    {{3, 3}, "8"},
-      {{5, 3}, "8"}, {{3, 1, 2}, "6"}, {{0, -1, 4}, "16"},
+      {{-1}, "0"},      {{5, -1}, "0"}, {{3, -1}, "0"},       {{-3, -2}, "0"},
+      {{3, 3}, "8"},    {{5, 3}, "8"},  {{3, 1, 2}, "6"},     {{0, -1, 4}, "16"},
+      {{0, 5, 3}, "8"}, {{1, 0}, "1"},  {{0, 2, 1, 3}, "10"}, {{0, 1, 2, 2}, "4"},
   };
   for (const auto& [a, text] : cases)
     EXPECT_EQ(Devedizu::BitsToDecimal(a), text) << ::testing::PrintToString(a);

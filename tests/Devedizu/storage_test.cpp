@@ -1,10 +1,13 @@
 // The storage the routines keep between calls: results must share nothing
-// with it, calls on other threads must not meet in it, and the merge's block
-// copies must give what the one-by-one merge gives on inputs of any length.
+// with it and hold no more room than they need, calls on other threads must
+// not meet in it, and the merge's block copies must give what the one-by-one
+// merge gives on inputs of any length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,6 +52,59 @@ TEST(KeptStorage, ResultsOutliveTheNextCalls) {
   EXPECT_EQ(Devedizu::BitsToDecimal(q1), text1);
 }
 
+TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
+  // A result handed back is an array or text of its own length, whatever the
+  // room its working copy had or the output held before.
+  constexpr std::size_t Few = 8;
+  Random random(3);
+  const integers a = RandomNumber(random, 3300), b = RandomNumber(random, 330);
+  const integers power = {1 << 22};
+  const std::string nines(1000, '9');
+  struct Case {
+    const char* name;
+    std::function<std::pair<std::size_t, std::size_t>()> sizeAndRoom;
+  };
+  const auto of = [](const auto& result) { return std::pair(result.size(), result.capacity()); };
+  const auto quotient = [](const integers& x, const integers& y) {
+    integers q = integers(100000, 0), r = integers(100000, 0);
+    Devedizu::DivideBits(x, y, q, r);
+    return std::pair(std::move(q), std::move(r));
+  };
+  const Case cases[] = {
+      {"quotient", [&] { return of(quotient(a, b).first); }},
+      {"remainder", [&] { return of(quotient(a, b).second); }},
+      {"quotient of 2^(2^22) by 1", [&] { return of(quotient(power, {0}).first); }},
+      {"remainder of 2^(2^22) by 1", [&] { return of(quotient(power, {0}).second); }},
+      {"quotient of a smaller dividend", [&] { return of(quotient(b, a).first); }},
+      {"remainder of a smaller dividend", [&] { return of(quotient(b, a).second); }},
+      {"quotient of equal numbers", [&] { return of(quotient(a, a).first); }},
+      {"remainder of equal numbers", [&] { return of(quotient(a, a).second); }},
+      {"quotient by zero", [&] { return of(quotient(a, {}).first); }},
+      {"sum", [&] { return of(Devedizu::AddBits(a, b)); }},
+      {"sum with carries", [&] { return of(Devedizu::AddBits(a, a)); }},
+      {"difference", [&] { return of(Devedizu::SubtractBits(a, b)); }},
+      {"difference 2^(2^22) - 1", [&] { return of(Devedizu::SubtractBits(power, {0})); }},
+      {"merge",
+       [&] {
+         integers x = a, y = b;
+         return of(Devedizu::MergeBits(x, y));
+       }},
+      {"copy", [&] { return of(Devedizu::CopyBits(a)); }},
+      {"bits of 1000 nines", [&] { return of(Devedizu::DecimalToBits(nines)); }},
+      {"bits of a text with leading zeros",
+       [&] { return of(Devedizu::DecimalToBits(std::string(500, '0') + "7")); }},
+      {"decimal text", [&] { return of(Devedizu::BitsToDecimal(a)); }},
+      {"doubled text", [&] { return of(Devedizu::DoubleDecimal(nines, true)); }},
+  };
+  // A short text lives in the string itself, whose room is fixed.
+  const std::size_t inPlace = std::string().capacity();
+  for (const Case& c : cases) {
+    const auto [size, room] = c.sizeAndRoom();
+    EXPECT_LE(room, std::max(size + Few, inPlace))
+        << c.name << " holds " << size << " entries in room for " << room;
+  }
+}
+
 TEST(KeptStorage, ThreadsDoNotMeetInIt) {
   // The same divisions on four threads at once give what one thread gives.
   struct Case {
@@ -77,6 +133,60 @@ TEST(KeptStorage, ThreadsDoNotMeetInIt) {
   for (auto& thread : threads)
     thread.join();
   EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+TEST(KeptStorage, ConversionsOnThreadsDoNotMeetInIt) {
+  // Texts converted both ways on four threads at once give what one thread
+  // gives.
+  Random random(13);
+  std::vector<std::string> texts(8);
+  std::vector<integers> bits;
+  for (auto& text : texts) {
+    for (int i = 0; i < 200 + static_cast<int>(random() % 800); ++i)
+      text.push_back(static_cast<char>('1' + random() % 9));
+    bits.push_back(Devedizu::DecimalToBits(text));
+  }
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          const std::size_t k = (i + static_cast<std::size_t>(t)) % texts.size();
+          if (Devedizu::DecimalToBits(texts[k]) != bits[k] ||
+              Devedizu::BitsToDecimal(bits[k]) != texts[k])
+            ++failures[t];
+        }
+    });
+  for (auto& thread : threads)
+    thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+TEST(KeptStorage, IsEachThreadsOwnToMeasureAndGiveBack) {
+  Random random(17);
+  const integers a = RandomNumber(random, 3000), b = RandomNumber(random, 300);
+  integers q, r;
+  Devedizu::DivideBits(a, b, q, r);
+  const std::size_t kept = Devedizu::KeptStorage();
+  EXPECT_GT(kept, 0u) << "a division keeps its working storage";
+  EXPECT_LE(kept, Devedizu::KeptStorageLimit);
+  std::size_t atStart = 1, afterCall = 0, afterGivingBack = 1;
+  std::thread other([&] {
+    atStart = Devedizu::KeptStorage();
+    integers q2, r2;
+    Devedizu::DivideBits(a, b, q2, r2);
+    afterCall = Devedizu::KeptStorage();
+    Devedizu::GiveBackStorage();
+    afterGivingBack = Devedizu::KeptStorage();
+  });
+  other.join();
+  EXPECT_EQ(atStart, 0u) << "a new thread starts with storage of its own";
+  EXPECT_GT(afterCall, 0u);
+  EXPECT_EQ(afterGivingBack, 0u);
+  EXPECT_EQ(Devedizu::KeptStorage(), kept) << "another thread's give-back reached this one";
+  Devedizu::GiveBackStorage();
+  EXPECT_EQ(Devedizu::KeptStorage(), 0u);
 }
 
 TEST(MergeBits, GivesWhatTheOneByOneMergeGivesAtAnyLength) {

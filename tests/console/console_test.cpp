@@ -208,8 +208,8 @@ TEST_F(ReplacedWriter, AShortOrInterruptedWriteIsContinuedWithTheRest) {
 }
 
 TEST(ConsoleFailure, AnAllocationThatCannotBeMadeEndsWithAReport) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the address sanitizer ends the program itself on an impossible allocation";
+#ifdef UNDER_SANITIZERS
+  GTEST_SKIP() << "the sanitizers end the program themselves on an impossible allocation";
 #endif
   // More than any address space holds, so it fails on every machine.
   volatile std::size_t impossible = std::size_t{1} << 62;

@@ -7,6 +7,8 @@
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 std::atomic<std::uint64_t> bytes{0};
+// The number of the allocation that is to fail; 0 for none.
+std::atomic<std::uint64_t> failing{0};
 }  // namespace
 
 std::uint64_t alloccount::Count() {
@@ -17,10 +19,15 @@ std::uint64_t alloccount::Bytes() {
   return bytes.load(std::memory_order_relaxed);
 }
 
+void alloccount::FailAt(std::uint64_t k) {
+  failing.store(k == 0 ? 0 : Count() + k, std::memory_order_relaxed);
+}
+
 // Replacing the global allocation functions is the one way to see every
 // allocation the library makes, including those inside standard containers.
 void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::uint64_t number = allocations.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (number == failing.load(std::memory_order_relaxed)) throw std::bad_alloc();
   bytes.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();

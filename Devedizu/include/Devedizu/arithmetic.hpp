@@ -3,10 +3,16 @@
 // Operands are read only and count as the values they hold at the call, so a
 // result may go to the same variable as an operand. Results are new arrays
 // that share nothing with the operands. Time and memory grow with the span of
-// the positions involved, not just with the number of entries.
+// the positions involved, not just with the number of entries: a subtraction
+// lists every position from the smaller operand's lowest to the larger's
+// highest, so SubtractBits({n}, {0}) works in n entries, and a division does
+// that once per quotient bit. A span too large for memory throws
+// std::bad_alloc, with the operands and outputs as they were and the
+// thread's kept storage given back.
 #pragma once
 
 #include "Devedizu/bits.hpp"
+#include "Devedizu/export.hpp"
 
 namespace Devedizu {
 
@@ -14,22 +20,23 @@ namespace Devedizu {
 // side, a's first. Uses up both inputs: when both are non-empty, every entry
 // of each holds one more than the largest entry of the two when it returns
 // (MaxPosition + 1 at most); when either is empty, neither is touched.
-integers MergeBits(integers& a, integers& b);
+DEVEDIZU_API integers MergeBits(integers& a, integers& b);
 
 // Gives a + b. A carry out of position MaxPosition + 1, possible only for
 // operands above MaxPosition, stays at that position.
-integers AddBits(const integers& a, const integers& b);
+DEVEDIZU_API integers AddBits(const integers& a, const integers& b);
 
 // Gives the larger of a and b minus the smaller, in either order; empty when
 // they are equal.
-integers SubtractBits(const integers& a, const integers& b);
+DEVEDIZU_API integers SubtractBits(const integers& a, const integers& b);
 
 // Reverses the entries of `a` in place.
-void ReverseBits(integers& a);
+DEVEDIZU_API void ReverseBits(integers& a);
 
 // Sets quotient to a div b and remainder to a mod b; both become zero when b
 // is zero. Both outputs are overwritten, the quotient first; either may be the
 // same variable as an operand.
-void DivideBits(const integers& a, const integers& b, integers& quotient, integers& remainder);
+DEVEDIZU_API void DivideBits(const integers& a, const integers& b, integers& quotient,
+                             integers& remainder);
 
 }  // namespace Devedizu

@@ -2,6 +2,9 @@
 // stopwatch trace that times the conversions.
 #pragma once
 
+#include "Devedizu/export.hpp"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,70 +24,97 @@ namespace Devedizu {
 //
 // The conversions and the arithmetic keep their working storage from one call
 // to the next, each thread its own: once it has grown to the numbers in use,
-// a call allocates only the array or text it hands back. Calls on different
-// threads share nothing (the stopwatch globals apart), and results share
-// nothing with the kept storage. Storage that a call grows beyond about four
-// megabytes is given back when it ends.
+// a call allocates only the array or text it hands back, sized to what it
+// holds. Results share nothing with the kept storage. When a call ends, by
+// return or by exception, with its thread keeping more than KeptStorageLimit
+// bytes, all of the thread's storage is given back. A call that cannot get
+// the memory it needs throws std::bad_alloc and leaves its operands and
+// outputs as they were.
+//
+// Threads. Per thread: the kept storage, so the conversions, the comparisons
+// and the arithmetic may run on several threads at once, on the same operands
+// too, since a call only reads its operands. What a call writes (the outputs
+// of DivideBits, the inputs of MergeBits, the array of ReverseBits) no other
+// thread may touch while it runs. Shared by all threads: RandomState, which
+// every RandomDecimal steps unguarded, so draws on two threads at once race;
+// and the stopwatch's TimingOn, TimingStart, ReadClock and WriteReport, all
+// unguarded, so a host sets them while no other thread calls a conversion or
+// StopWatch. With TimingOn true, every conversion resets TimingStart, so
+// conversions then belong on one thread at a time; StopWatch with a label
+// only reads the globals and may run on several threads at once, and the
+// default report writer keeps each report whole and in order.
 using integers = std::vector<std::int32_t>;
 
 // The highest position an operand may hold: one more must still fit.
 inline constexpr std::int32_t MaxPosition = INT32_MAX - 1;
+
+// The most working storage, in bytes, that a thread keeps between calls.
+inline constexpr std::size_t KeptStorageLimit = std::size_t{4} << 20;
+
+// The bytes of working storage that the calling thread keeps, at most
+// KeptStorageLimit between calls.
+DEVEDIZU_API std::size_t KeptStorage();
+
+// Gives back all the working storage that the calling thread keeps; the next
+// call on the thread allocates it again.
+DEVEDIZU_API void GiveBackStorage();
 
 // Gives the bit positions of the number written in `digits`, most significant
 // digit first; leading zeros are allowed and "" is zero. A character other
 // than "0" to "9" counts as the digit 0. A text too long for its bits to fit
 // below MaxPosition (over 646 million digits) gives its value modulo
 // 2^(MaxPosition + 1).
-integers DecimalToBits(std::string_view digits);
+DEVEDIZU_API integers DecimalToBits(std::string_view digits);
 
 // Gives the decimal text of `a`, without leading zeros, "0" for zero. Time
 // grows with the square of the highest position, which the caller keeps
-// reasonable. Entries that break the invariant are skipped: walking down from
-// the last entry, an entry counts only when it lies below the one counted
-// before it and is not negative.
-std::string BitsToDecimal(const integers& a);
+// reasonable. On an array that breaks the invariant the entries count from
+// the last one down for as long as each is not negative and lies below the
+// one counted before it; the first entry that breaks this ends the count, and
+// no entry before it counts: {3, -1} gives "0", {0, -1, 4} gives "16".
+DEVEDIZU_API std::string BitsToDecimal(const integers& a);
 
 // Gives the decimal text of twice `digits` plus `carry`; "" with a carry is
 // "1". A character other than "0" to "9" counts as the digit 0.
-std::string DoubleDecimal(std::string_view digits, bool carry);
+DEVEDIZU_API std::string DoubleDecimal(std::string_view digits, bool carry);
 
 // True exactly when a < b as numbers; decided by the first differing pair of
 // entries counted from the top.
-bool LessBits(const integers& a, const integers& b);
+DEVEDIZU_API bool LessBits(const integers& a, const integers& b);
 
 // True exactly when a and b hold the same entries.
-bool EqualBits(const integers& a, const integers& b);
+DEVEDIZU_API bool EqualBits(const integers& a, const integers& b);
 
 // Gives a new array with the entries of `a`, sharing nothing with it.
-integers CopyBits(const integers& a);
+DEVEDIZU_API integers CopyBits(const integers& a);
 
 // The stopwatch trace switch; nothing in the programs turns it on.
-extern bool TimingOn;
+DEVEDIZU_API extern bool TimingOn;
 // Time of the last stopwatch reset, in milliseconds since local midnight.
-extern std::int32_t TimingStart;
+DEVEDIZU_API extern std::int32_t TimingStart;
 
 // The clock the stopwatch reads: milliseconds since local midnight. Tests
 // replace it to stand at chosen times of day.
 using ClockReader = std::int32_t (*)();
-extern ClockReader ReadClock;
+DEVEDIZU_API extern ClockReader ReadClock;
 
 // The default clock: the current local time of day in whole milliseconds
 // since local midnight, from 0 up to, not including, 86400000.
-std::int32_t LocalTimeOfDay();
+DEVEDIZU_API std::int32_t LocalTimeOfDay();
 
 // The arithmetic of the default clock: a local time of day as milliseconds
 // since local midnight, from 0 up to, not including, 86400000. The
 // milliseconds are the fraction of the second rounded to the nearest, so
 // they may be 1000; rounding 23:59:59.9995 or later up reaches the next
 // midnight, which is 0.
-std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds);
+DEVEDIZU_API std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds);
 
 // Where the stopwatch's reports go: each call gets one finished report line,
 // "[ label : elapsed ms ]", without its end of line. A host program replaces
 // it to send the reports elsewhere; it may be called from several threads at
 // once.
 using ReportWriter = void (*)(std::string_view line);
-extern ReportWriter WriteReport;
+DEVEDIZU_API extern ReportWriter WriteReport;
 
 // The default report writer: the line and a carriage return and line feed as
 // one write statement of the console layer, whole and in the order of the
@@ -97,13 +127,13 @@ extern ReportWriter WriteReport;
 // that signal first when its reader goes away). A host that must not end
 // that way, or that owns its standard output, sets WriteReport to a writer
 // of its own.
-void WriteReportToConsole(std::string_view line);
+DEVEDIZU_API void WriteReportToConsole(std::string_view line);
 
 // With TimingOn: the empty label resets TimingStart to the clock; any other
 // label hands "[ label : elapsed ms ]" to WriteReport, where elapsed is the
 // clock minus TimingStart as a signed 32-bit difference with no correction
 // across midnight. With TimingOn false it does nothing at all: the clock is
 // not read and nothing is written.
-void StopWatch(std::string_view label);
+DEVEDIZU_API void StopWatch(std::string_view label);
 
 }  // namespace Devedizu

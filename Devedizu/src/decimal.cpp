@@ -1,21 +1,14 @@
-#include "Devedizu/bits.hpp"
+// Decimal text to position lists and back: halving the digits once per bit,
+// doubling them once per position.
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
-#include "compare.hpp"
-#include "console.hpp"
+#include "Devedizu/bits.hpp"
+#include "clones.hpp"
 #include "halving_count.hpp"
-#include "vectors.hpp"
 #include "workspace.hpp"
 
 namespace Devedizu {
-
-bool TimingOn = false;
-std::int32_t TimingStart = 0;
-ClockReader ReadClock = LocalTimeOfDay;
-ReportWriter WriteReport = WriteReportToConsole;
 
 namespace {
 
@@ -26,20 +19,15 @@ int DigitValue(char c) {
   return value < 10 ? static_cast<int>(value) : 0;
 }
 
-constexpr std::int32_t MillisecondsPerDay = 86400000;
-
 // The digit loops work through the digits a block at a time, so that a pass
 // ends on a whole block rather than on a scalar tail; the bytes past the last
 // digit take the overrun.
 constexpr std::size_t Block = 64;
 
-// The two buffers of DecimalToBits' working number, and the text that
-// BitsToDecimal builds, kept between calls.
-thread_local std::vector<std::uint8_t> halvingWork;
-thread_local std::vector<std::uint8_t> doublingWork;
-
 // The digits gone over by this thread's halving passes.
 thread_local std::uint64_t digitsHalved = 0;
+
+// ---- Halving -----------------------------------------------------------------
 
 // Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
 // before the first, and writes up to a block past the last digit: every digit
@@ -88,8 +76,8 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
     halved += n - start;
     const std::uint8_t r = from[n - 1] & 1;
     std::swap(from, to);
-    // Stored unconditionally and kept only when the bit is 1: a bit of a
-    // random number is no branch to predict.
+    // Stored unconditionally and kept only when the bit is 1, without a
+    // branch (positions.hpp).
     positions[count] = static_cast<std::int32_t>(position);
     count += r;
     // Zeros halve to zeros, so the leading ones are still there.
@@ -100,6 +88,8 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
   digitsHalved += halved;
   return count;
 }
+
+// ---- Doubling ----------------------------------------------------------------
 
 // Doubles the digit values t[0..n) in place, t[n] being the carry-in as a
 // digit (5 or more for a carry), and writes up to a block past the last
@@ -117,7 +107,7 @@ void DoubleDigits(std::uint8_t* t, std::size_t n) {
 
 // A digit text as digit values, with room to grow at the front: the digits
 // are t[begin..end), end never moves, and a block of bytes follows it.
-struct DecimalWork {
+struct digittext {
   std::uint8_t* t;
   std::size_t begin;
   std::size_t end;
@@ -125,18 +115,18 @@ struct DecimalWork {
 
 // One doubling of the working text plus the carry: the digits change in
 // place, and a carry out of the first digit puts a 1 in front of them.
-inline void DoubleWork(DecimalWork& w, bool carry) {
-  w.t[w.end] = carry ? 5 : 0;
-  const bool out = w.t[w.begin] > 4;
-  DoubleDigits(w.t + w.begin, w.end - w.begin);
-  if (out) w.t[--w.begin] = 1;
+inline void DoubleInPlace(digittext& working, bool carry) {
+  working.t[working.end] = carry ? 5 : 0;
+  const bool out = working.t[working.begin] > 4;
+  DoubleDigits(working.t + working.begin, working.end - working.begin);
+  if (out) working.t[--working.begin] = 1;
 }
 
 // The doublings of BitsToDecimal, from the highest position of `a` down to
 // position 0, each with the bit of its position as the carry-in; the text
 // starts as "0" and has room for a digit in front per doubling.
 DEVEDIZU_WIDE_VECTORS
-void DoublingPasses(const integers& a, DecimalWork& w) {
+void DoublingPasses(const integers& a, digittext& working) {
   std::int32_t p = a.back();
   // k counts the entries not yet matched; entries are matched from the last
   // one down, each when p reaches it. The test of p only matters when the
@@ -146,17 +136,19 @@ void DoublingPasses(const integers& a, DecimalWork& w) {
   while (k > 0 && p >= 0) {
     const bool bit = p == a[k - 1];
     if (bit) --k;
-    DoubleWork(w, bit);
+    DoubleInPlace(working, bit);
     --p;
   }
   // The doublings for the positions below the lowest entry.
   while (p >= 0) {
-    DoubleWork(w, false);
+    DoubleInPlace(working, false);
     --p;
   }
 }
 
 }  // namespace
+
+// ---- The public routines -----------------------------------------------------
 
 // Halving a decimal text yields its lowest bit as the remainder, so each pass
 // over the digits gives one bit, from position 0 upward.
@@ -168,25 +160,30 @@ void DoublingPasses(const integers& a, DecimalWork& w) {
 // two change roles for the next pass.
 integers DecimalToBits(std::string_view digits) {
   StopWatch("");
+  const workspace::GiveBackOnExit giveBack;
+  workspace::arrays& kept = workspace::kept;
 
   // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
   // per digit are room enough for any text, "9" included; the loop never has
-  // to grow the result. No result holds more than the positions 0 to
+  // to grow the positions. No result holds more than the positions 0 to
   // MaxPosition, whatever the length of the text. There is a pass per
-  // position, so there are never more passes than room.
+  // position, so there are never more passes than room. The positions are
+  // found in kept storage and handed back in an array of their own length.
   constexpr std::size_t PositionsPerDigit = 4;
   constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
   const std::size_t n = digits.size();
-  integers result(n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
+  std::int32_t* const positions =
+      workspace::Take(kept.positions, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit
+                                                                            : MostPositions);
 
   // The working number, as digit values rather than characters, twice.
   const std::size_t span = 1 + n + Block;
-  std::uint8_t* const room = workspace::Room(halvingWork, 2 * span);
+  std::uint8_t* const room = workspace::Take(kept.halving, 2 * span);
   std::uint8_t* const from = room + 1;
   std::transform(digits.begin(), digits.end(), from,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
-  result.resize(HalvingPasses(from, room + span + 1, n, result.data()));
-  workspace::Release(halvingWork);
+  const std::size_t count = HalvingPasses(from, room + span + 1, n, positions);
+  integers result(positions, positions + count);
 
   StopWatch("bitmap");
   return result;
@@ -195,15 +192,15 @@ integers DecimalToBits(std::string_view digits) {
 std::string DoubleDecimal(std::string_view digits, bool carry) {
   // The empty text has no first digit for the carry to go out of.
   if (digits.empty()) return carry ? "1" : "";
+  const workspace::GiveBackOnExit giveBack;
   const std::size_t n = digits.size();
-  DecimalWork w{workspace::Room(doublingWork, 1 + n + 1 + Block), 1, 1 + n};
-  std::transform(digits.begin(), digits.end(), w.t + w.begin,
+  digittext working{workspace::Take(workspace::kept.doubling, 1 + n + 1 + Block), 1, 1 + n};
+  std::transform(digits.begin(), digits.end(), working.t + working.begin,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
-  DoubleWork(w, carry);
-  std::string doubled(w.end - w.begin, '0');
-  std::transform(w.t + w.begin, w.t + w.end, doubled.begin(),
+  DoubleInPlace(working, carry);
+  std::string doubled(working.end - working.begin, '0');
+  std::transform(working.t + working.begin, working.t + working.end, doubled.begin(),
                  [](std::uint8_t d) { return static_cast<char>('0' + d); });
-  workspace::Release(doublingWork);
   return doubled;
 }
 
@@ -215,23 +212,23 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
+  const workspace::GiveBackOnExit giveBack;
 
   // There are at most a.back() + 1 doublings. After j of them the text is
   // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
   // doubling, which is the only one that can leave the "0" as it is, does
   // not lengthen it.
   const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
-  const auto most = static_cast<std::size_t>(doublings / 3 + 1);
-  std::uint8_t* const t = workspace::Room(doublingWork, most + 1 + Block);
-  DecimalWork w{t, most - 1, most};
-  t[w.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
-                   // highest bit, makes "1", and the text never has a leading zero
-  DoublingPasses(a, w);
+  const auto maxDigits = static_cast<std::size_t>(doublings / 3 + 1);
+  std::uint8_t* const t = workspace::Take(workspace::kept.doubling, maxDigits + 1 + Block);
+  digittext working{t, maxDigits - 1, maxDigits};
+  t[working.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
+                         // highest bit, makes "1", and the text never has a leading zero
+  DoublingPasses(a, working);
 
-  std::string text(w.end - w.begin, '0');
-  std::transform(t + w.begin, t + w.end, text.begin(),
+  std::string text(working.end - working.begin, '0');
+  std::transform(t + working.begin, t + working.end, text.begin(),
                  [](std::uint8_t d) { return static_cast<char>('0' + d); });
-  workspace::Release(doublingWork);
 
   StopWatch("decimaal");
   return text;
@@ -239,68 +236,6 @@ std::string BitsToDecimal(const integers& a) {
 
 std::uint64_t halving::DigitsHalved() {
   return digitsHalved;
-}
-
-bool LessBits(const integers& a, const integers& b) {
-  return compare::Less(a, b);
-}
-
-bool EqualBits(const integers& a, const integers& b) {
-  return compare::Equal(a, b);
-}
-
-integers CopyBits(const integers& a) {
-  return integers(a.begin(), a.end());
-}
-
-std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds) {
-  const std::int64_t sinceMidnight =
-      (std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds) * 1000 + milliseconds;
-  return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
-}
-
-// The one place that asks the system for the local time.
-std::int32_t LocalTimeOfDay() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const auto seconds = floor<std::chrono::seconds>(now);
-  const auto millisecond = round<milliseconds>(now - seconds);
-  const std::time_t calendar = system_clock::to_time_t(seconds);
-  std::tm local{};
-  if (!console::LocalTime(calendar, local)) return 0;
-  return TimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(millisecond.count()));
-}
-
-void StopWatch(std::string_view label) {
-  if (!TimingOn) return;
-  if (label.empty()) {
-    TimingStart = ReadClock();
-    return;
-  }
-  // Taken as a 32-bit difference, wrapped, exactly as the two clock readings
-  // give it: across midnight it comes out negative.
-  const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadClock()) -
-                                                 static_cast<std::uint32_t>(TimingStart));
-  // The number is written as the console writes one: widened before its
-  // sign is taken off, so the most negative needs no special case.
-  char digits[12];
-  int at = sizeof digits;
-  std::int64_t rest = elapsed < 0 ? -std::int64_t{elapsed} : elapsed;
-  do {
-    digits[--at] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (elapsed < 0) digits[--at] = '-';
-  std::string line;
-  line.reserve(label.size() + 24);
-  line.append("[ ").append(label).append(" : ");
-  line.append(digits + at, sizeof digits - static_cast<std::size_t>(at)).append(" ms ]");
-  WriteReport(line);
-}
-
-void WriteReportToConsole(std::string_view line) {
-  console::WriteLine(line);
 }
 
 }  // namespace Devedizu

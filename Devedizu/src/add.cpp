@@ -1,0 +1,265 @@
+// Addition of position lists: a merge and one pass of carries.
+//
+// Addition: a merge and one pass of carries
+// -----------------------------------------
+// Merging the two lists gives M, every position of both operands in ascending
+// order; its value, counting a position twice when both hold it, is a + b.
+// One pass over M then builds the sum R, keeping R strictly ascending and
+// R + (the part of M still to come) = a + b:
+//   - an entry above the top of R is appended;
+//   - an entry equal to the top makes a carry: two equal bits are one bit a
+//     position higher, so the top goes up by one;
+//   - an entry below the top goes in just under it.
+// Why one pass is enough: M is ascending and holds each position at most
+// twice, once per operand, and a carry lifts only the top, by one. So when an
+// entry e arrives, the top is at most e + 1, and it is e + 1 only just after a
+// top e and an entry e were carried into e + 1. The entry under that top was
+// under e, so when one more e comes (possible only when the top e was itself
+// made by a carry, leaving both operands' copies to come) it slides in between
+// and R stays strictly ascending. No position arrives a third time, so no
+// other case is left, and R is canonical without a second pass.
+
+#include "add.hpp"
+
+#include <algorithm>
+
+#include "Devedizu/arithmetic.hpp"
+#include "clones.hpp"
+#include "positions.hpp"
+#include "workspace.hpp"
+
+namespace Devedizu {
+namespace positions {
+
+namespace {
+
+// The runs at the two ends of a merged list that came from one input alone:
+// list[0..head) was taken before any entry of the other input, and
+// list[tail..) after the other input was used up.
+struct MergeRuns {
+  std::size_t head;
+  std::size_t tail;
+};
+
+// ---- The merge ---------------------------------------------------------------
+
+// Merges a[0..m) and b[0..n), both non-empty, into out[0..m + n), equal
+// entries a's first, and uses up both: every entry of each holds the
+// sentinel, one above the largest last entry, when it returns. `out` shares
+// no storage with a or b.
+//
+// Runs that go through unchanged are copied as blocks: the run of one input
+// that lies below the other's first entry, and at the end the rest of the
+// input that is not used up; only the entries in between are compared one by
+// one, each choice made without a branch (positions.hpp). Every entry of
+// both inputs is then set to the sentinel, as the one-by-one marking would
+// have left them.
+DEVEDIZU_WIDE_VECTORS
+MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out,
+                Inputs inputs) {
+  // The sentinel is above every entry, so a used-up input never wins a
+  // comparison: the one-by-one steps take the rest of the other input.
+  const std::int32_t sentinel = OneAbove(std::max(a[m - 1], b[n - 1]));
+  // The run of one input that goes in before the other's first entry: a's
+  // entries up to b[0] (a's go first when equal), or b's below a[0].
+  std::size_t i = a[0] <= b[0] ? CountAtMost(a, m, b[0]) : 0;
+  std::size_t j = i == 0 ? CountBelow(b, n, a[0]) : 0;
+  CopyEntries(a, i, out);
+  CopyEntries(b, j, out);
+  std::size_t k = i + j;
+  const std::size_t head = k;
+  // Invariant: out[0..k) holds the k smallest entries; a[i] and b[j] are the
+  // smallest of each input not yet taken.
+  //
+  // Each step depends on the one before it, which decides the index that
+  // moves; the entries that the next steps may need are read ahead, two per
+  // input, so that a step waits on a comparison rather than on a read.
+  //
+  // Ascending inputs are used up at known steps: a's last entry goes in
+  // after every entry of b below it, and b's after every entry of a up to it.
+  // Until the first of the two, neither input runs out, and the reads ahead
+  // stay within the slack. Other inputs go in stretches of as many steps as
+  // both have entries left beyond the two read ahead, which no sequence of
+  // steps can overrun.
+  const auto alternate = [&](std::size_t steps) {
+    if (steps == 0) return;
+    // The indexes live in registers as pointers for the stretch and are
+    // written back at its end; a loop with one exit test keeps to one branch
+    // a step.
+    const std::int32_t* pa = a + i;
+    const std::int32_t* pb = b + j;
+    std::int32_t* po = out + k;
+    std::int32_t* const end = po + steps;
+    std::int32_t x = pa[0], x1 = pa[1];
+    std::int32_t y = pb[0], y1 = pb[1];
+    do {
+      const std::int32_t x2 = pa[2];
+      const std::int32_t y2 = pb[2];
+      const bool takeB = y < x;
+      // Both candidates are stored, b's first and a's at the index moved on
+      // by the choice: the one taken ends at out[k], and the other goes one
+      // further on, where the next step writes. No conditional move picks it.
+      const std::size_t moveB = takeB ? 1 : 0;
+      po[0] = y;
+      po[moveB] = x;
+      ++po;
+      const std::int32_t nextX = takeB ? x : x1;
+      const std::int32_t nextX1 = takeB ? x1 : x2;
+      const std::int32_t nextY = takeB ? y1 : y;
+      const std::int32_t nextY1 = takeB ? y2 : y1;
+      x = nextX;
+      x1 = nextX1;
+      y = nextY;
+      y1 = nextY1;
+      pa += moveB ^ 1;
+      pb += moveB;
+    } while (po != end);
+    i = static_cast<std::size_t>(pa - a);
+    j = static_cast<std::size_t>(pb - b);
+    k = static_cast<std::size_t>(po - out);
+  };
+  if (inputs == Inputs::Canonical) {
+    // Counted from the ends, where the entries that count against them are
+    // few: the two inputs of a subtraction's addition end close together.
+    std::size_t bBelowLast = n;
+    while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
+      --bBelowLast;
+    std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
+    while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
+      --aUpToLast;
+    alternate(std::min(m + bBelowLast, n + aUpToLast) - k);
+  } else if (i + 2 < m && j + 2 < n) {
+    for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;)
+      alternate(steps);
+  }
+  while (i < m && j < n) {
+    const std::int32_t x = a[i];
+    const std::int32_t y = b[j];
+    const std::size_t takeB = y < x ? 1 : 0;
+    out[k++] = std::min(x, y);
+    i += takeB ^ 1;
+    j += takeB;
+  }
+  const std::size_t tail = k;
+  CopyEntries(a + i, m - i, out + k);
+  CopyEntries(b + j, n - j, out + k);
+  if (inputs == Inputs::Canonical) {
+    FillBlocks(a, m, sentinel);
+    FillBlocks(b, n, sentinel);
+  } else {
+    std::fill(a, a + m, sentinel);
+    std::fill(b, b + n, sentinel);
+  }
+  return {head, tail};
+}
+
+// ---- The carry pass ----------------------------------------------------------
+
+// The carry pass of an addition over the merged list[0..n), n > 0, in its own
+// storage: gives the length of the sum, which then fills list[0..length).
+// The sum never has more entries than the part of the list read, so the pass
+// never writes ahead of the entry it reads.
+//
+// A run that came from one operand alone passes through unchanged (it is
+// ascending and meets no carry), except where it meets the end of the merge,
+// and there the pass goes on one entry at a time until the carries stop.
+//
+// The last entry of the sum, its top, is kept out of the list while entries
+// can still change it, and an entry e meets it without a branch: above it, e
+// is appended; equal to it, the two make a carry into the position above;
+// below it (only just after a carry) e goes in under it. Either way the
+// smaller of the two is stored where the top stood, and the larger, plus 1
+// for a carry, is the new top; the sum grows unless there was a carry. A
+// carry's entry is stored too, but where the next one goes.
+//
+// The top is held in 64 bits: a carry out of the highest int32, possible only
+// for positions above MaxPosition, then goes one above it instead of wrapping
+// round, and is held to the highest int32 when it is stored.
+//
+// In the merge of two canonical operands the top is at most one above the
+// entry that meets it (the essay above), so the new top is the entry itself,
+// or one above it when it is not above the top: for an entry just below the
+// top that is the top again. One comparison then decides the new top.
+std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Inputs inputs) {
+  // The head run is already the start of the sum.
+  std::size_t r = std::max<std::size_t>(runs.head, 1);
+  std::size_t k = r;
+  std::int64_t top = list[r - 1];
+  const auto fold = [&](std::int64_t e) {
+    const std::size_t carry = top == e ? 1 : 0;
+    const std::int64_t larger = std::max(top, e);
+    list[r - 1] = static_cast<std::int32_t>(std::min(top, e));
+    top = larger + static_cast<std::int64_t>(carry);
+    r += 1 - carry;
+  };
+  if (inputs == Inputs::Canonical && k < runs.tail) {
+    // Positions compared as unsigned 32-bit values, all from 0 to
+    // MaxPosition + 1 here: "top at least e" is then the borrow of e - top,
+    // and the new top e + 1 - borrow one subtraction with borrow.
+    auto t = static_cast<std::uint32_t>(top);
+    for (; k < runs.tail; ++k) {
+      const auto e = static_cast<std::uint32_t>(list[k]);
+      list[r - 1] = static_cast<std::int32_t>(std::min(t, e));
+      r += e != t ? 1 : 0;
+      t = e + (t >= e ? 1u : 0u);
+    }
+    top = t;
+  }
+  for (; k < runs.tail; ++k)
+    fold(list[k]);
+  // A carry may run on into the tail run; once an entry comes above the top,
+  // the rest of the run follows unchanged.
+  for (; k < n && list[k] <= top; ++k)
+    fold(list[k]);
+  list[r - 1] = static_cast<std::int32_t>(std::min<std::int64_t>(top, INT32_MAX));
+  CopyEntries(list + k, n - k, list + r);
+  return r + (n - k);
+}
+
+}  // namespace
+
+// ---- Merge and carry pass ----------------------------------------------------
+
+// The addition; its contract is in add.hpp.
+std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
+                       std::int32_t* out, Inputs inputs) {
+  // With an input empty the merge copies the other and leaves both alone;
+  // an operand in canonical form comes through the carry pass unchanged.
+  if (m == 0 || n == 0) {
+    CopyEntries(m == 0 ? b : a, m + n, out);
+    return m + n;
+  }
+  const MergeRuns runs = Merge(a, m, b, n, out, inputs);
+  return FoldCarries(out, m + n, runs, inputs);
+}
+
+}  // namespace positions
+
+using namespace positions;
+
+// ---- The public routines -----------------------------------------------------
+
+integers MergeBits(integers& a, integers& b) {
+  const std::size_t m = a.size();
+  const std::size_t n = b.size();
+  if (m == 0) return CopyBits(b);
+  if (n == 0) return CopyBits(a);
+  integers result(m + n);
+  // The caller's arrays have no slack to read ahead into.
+  Merge(a.data(), m, b.data(), n, result.data(), Inputs::Any);
+  return result;
+}
+
+integers AddBits(const integers& a, const integers& b) {
+  const workspace::GiveBackOnExit giveBack;
+  workspace::arrays& kept = workspace::kept;
+  // The copies that the merge uses up.
+  const std::span<std::int32_t> copyA = CopyInto(a, kept.copyA);
+  const std::span<std::int32_t> copyB = CopyInto(b, kept.copyB);
+  std::int32_t* const sum = Take(kept.result, a.size() + b.size());
+  const std::size_t length =
+      AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, InputsOf(a, b));
+  return integers(sum, sum + length);
+}
+
+}  // namespace Devedizu

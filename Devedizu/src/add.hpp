@@ -1,0 +1,18 @@
+// The addition's layer on raw position lists, for the subtraction and the
+// tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "positions.hpp"
+
+namespace Devedizu::positions {
+
+// out[0..) = a[0..m) + b[0..n), using up a and b: merges them into out and
+// folds the carries there. Gives the length of the sum; out has room for
+// m + n entries and shares no storage with a or b.
+std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
+                       std::int32_t* out, Inputs inputs);
+
+}  // namespace Devedizu::positions

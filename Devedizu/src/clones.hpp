@@ -1,0 +1,38 @@
+// The load-time clones: how the digit loops of the decimal conversions, and
+// the merge and the complement walk of the arithmetic, are compiled.
+//
+// The digit loops work out every digit of a pass side by side, so they run as
+// fast as the vector unit is wide. The baseline of x86-64 has 16-byte vectors
+// only; most processors in use have 32-byte ones (AVX2), which halve the time
+// of a conversion. With GCC or Clang on x86-64 and the GNU C library, a
+// routine marked DEVEDIZU_WIDE_VECTORS is compiled twice, for the baseline and
+// for AVX2, and the loader picks the version that the processor can run when
+// the program starts. Elsewhere it is compiled once, for the target the build
+// names. Both versions are the same C++; they give the same results.
+//
+// The loader's choice is made by a resolver that runs while the program is
+// being loaded, before any sanitizer runtime has started. ThreadSanitizer and
+// MemorySanitizer instrument that resolver too, and a program built with them
+// then dies before main; under them each routine is compiled once.
+//
+// A cloned routine is called from its own file only: a call from another
+// file, to a routine that the library's visibility hides, can be linked to
+// the resolver itself rather than to the version it picks.
+#pragma once
+
+#include <cstddef>  // defines __GLIBC__ where there is one
+
+#if defined(__SANITIZE_THREAD__)
+#define DEVEDIZU_SANITIZER_RUNS_LATE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define DEVEDIZU_SANITIZER_RUNS_LATE 1
+#endif
+#endif
+
+#if defined(__x86_64__) && defined(__GLIBC__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(DEVEDIZU_NO_CLONES) && !defined(DEVEDIZU_SANITIZER_RUNS_LATE)
+#define DEVEDIZU_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define DEVEDIZU_WIDE_VECTORS
+#endif

@@ -1,0 +1,20 @@
+// Comparison and copy of position lists.
+#include "compare.hpp"
+
+#include "Devedizu/bits.hpp"
+
+namespace Devedizu {
+
+bool LessBits(const integers& a, const integers& b) {
+  return compare::Less(a, b);
+}
+
+bool EqualBits(const integers& a, const integers& b) {
+  return compare::Equal(a, b);
+}
+
+integers CopyBits(const integers& a) {
+  return integers(a.begin(), a.end());
+}
+
+}  // namespace Devedizu

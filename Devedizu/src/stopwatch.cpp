@@ -1,0 +1,72 @@
+// The stopwatch: its switch and start, the clock it reads, and its reports.
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "Devedizu/bits.hpp"
+#include "console.hpp"
+
+namespace Devedizu {
+
+bool TimingOn = false;
+std::int32_t TimingStart = 0;
+ClockReader ReadClock = LocalTimeOfDay;
+ReportWriter WriteReport = WriteReportToConsole;
+
+namespace {
+
+constexpr std::int32_t MillisecondsPerDay = 86400000;
+
+}  // namespace
+
+std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds) {
+  const std::int64_t sinceMidnight =
+      (std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds) * 1000 + milliseconds;
+  return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
+}
+
+// The one place that asks the system for the local time.
+std::int32_t LocalTimeOfDay() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto seconds = floor<std::chrono::seconds>(now);
+  const auto millisecond = round<milliseconds>(now - seconds);
+  const std::time_t calendar = system_clock::to_time_t(seconds);
+  std::tm local{};
+  if (!console::LocalTime(calendar, local)) return 0;
+  return TimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(millisecond.count()));
+}
+
+void StopWatch(std::string_view label) {
+  if (!TimingOn) return;
+  if (label.empty()) {
+    TimingStart = ReadClock();
+    return;
+  }
+  // Taken as a 32-bit difference, wrapped, exactly as the two clock readings
+  // give it: across midnight it comes out negative.
+  const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadClock()) -
+                                                 static_cast<std::uint32_t>(TimingStart));
+  // The number is written as the console writes one: widened before its
+  // sign is taken off, so the most negative needs no special case.
+  char digits[12];
+  int at = sizeof digits;
+  std::int64_t rest = elapsed < 0 ? -std::int64_t{elapsed} : elapsed;
+  do {
+    digits[--at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (elapsed < 0) digits[--at] = '-';
+  std::string line;
+  line.reserve(label.size() + 24);
+  line.append("[ ").append(label).append(" : ");
+  line.append(digits + at, sizeof digits - static_cast<std::size_t>(at)).append(" ms ]");
+  WriteReport(line);
+}
+
+void WriteReportToConsole(std::string_view line) {
+  console::WriteLine(line);
+}
+
+}  // namespace Devedizu

@@ -1,0 +1,189 @@
+// Subtraction of position lists: the complement and two additions.
+//
+// Subtraction: the complement trick
+// ---------------------------------
+// For L > S > 0, let T be the highest position of L and lo the lowest of S.
+// The positions from lo to T where S has a 0 bit form C = (2^(T+1) - 2^lo) -
+// S, since all of S's bits lie in that span and the full span of 1-bits is
+// 2^(T+1) - 2^lo. Adding 2^lo gives 2^(T+1) - S, the two's complement of S in
+// T + 1 bits. Then L + 2^(T+1) - S = 2^(T+1) + (L - S), and as 0 < L - S <
+// 2^(T+1) the sum's highest position is T + 1 and all below it is L - S:
+// dropping that last entry leaves the difference. Two additions do all the
+// work; there are no borrows to chase.
+
+#include "subtract.hpp"
+
+#include <algorithm>
+
+#include "Devedizu/arithmetic.hpp"
+#include "add.hpp"
+#include "clones.hpp"
+#include "compare.hpp"
+#include "positions.hpp"
+#include "workspace.hpp"
+
+namespace Devedizu {
+namespace positions {
+
+namespace {
+
+// ---- Runs of positions -------------------------------------------------------
+
+// Writes the positions first + 8, first + 9, ..., first + run - 1 at
+// to[8..run): the part of a run beyond its first block, which few runs have.
+void WriteLongRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
+  for (std::size_t i = 8; i < run; ++i)
+    to[i] = static_cast<std::int32_t>(first + static_cast<std::uint32_t>(i));
+}
+
+// Writes the run of positions first, first + 1, ..., first + run - 1 at
+// to[0..run). The first block of 8 is written whole whatever the run's
+// length, even 0, running past its end into room that the next run or the
+// slack takes; in a random number only one run in 256 is longer, so the test
+// for it is one that a predictor gets right. Worked out modulo 2^32, which is
+// exact for every position kept.
+inline void WriteRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
+  for (std::uint32_t i = 0; i < 8; ++i)
+    to[i] = static_cast<std::int32_t>(first + i);
+  if (run > 8) WriteLongRun(to, first, run);
+}
+
+// How many leading entries of s[0..n) are strictly ascending.
+std::size_t AscendingRun(const std::int32_t* s, std::size_t n) {
+  if (n == 0) return 0;
+  // Looked for over the whole array without stopping, so that the loop runs
+  // on whole vectors; only when there is a fall is it looked for again.
+  std::uint32_t fall = 0;
+  for (std::size_t i = 1; i < n; ++i)
+    fall |= s[i - 1] >= s[i] ? 1u : 0u;
+  if (fall == 0) return n;
+  std::size_t i = 1;
+  while (s[i - 1] < s[i])
+    ++i;
+  return i;
+}
+
+// ---- The complement walk -----------------------------------------------------
+
+// The positions from lo to top at which the smaller operand s[0..sn) has a
+// 0 bit, into c, which has room for top - lo + 1 entries and a block of 8
+// more; gives their number. s ends in the marker -1. The walk moves from one
+// entry of s to the next: the positions between them are one ascending run.
+// An entry that the walk cannot meet (below the position reached, or above
+// top) ends it, and so does the end of s: what is left up to top is all 0s.
+DEVEDIZU_WIDE_VECTORS
+std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, std::int64_t top,
+                       std::int32_t* c, Inputs inputs) {
+  std::size_t count = 0;
+  std::size_t k = 0;
+  std::int64_t p = lo;
+  // Over an ascending stretch of s that starts at p and stays at or below
+  // top, the walk meets every entry: the runs between them need no tests.
+  // The marker, which ends every stretch, is left out of the search.
+  if (sn > 1 && s[0] == lo) {
+    const std::size_t ascending = inputs == Inputs::Canonical ? sn - 1 : AscendingRun(s, sn - 1);
+    const std::size_t meets = ascending > 0 && s[ascending - 1] <= top
+                                  ? ascending
+                                  : CountAtMost(s, ascending, static_cast<std::int32_t>(top));
+    if (meets > 1) {
+      // The entry the walk stands on is kept in a register, and the loop
+      // has one exit test; the rare run longer than a block is marked
+      // unlikely, so that the common run goes straight through without a
+      // taken branch besides the loop's own.
+      const std::int32_t* from = s;
+      const std::int32_t* const last = s + (meets - 1);
+      std::int32_t* to = c;
+      auto here = static_cast<std::uint32_t>(from[0]);
+      do {
+        const auto next = static_cast<std::uint32_t>(from[1]);
+        // Ascending entries: next is above here, so the gap is exact.
+        const std::size_t run = next - here - 1;
+        for (std::uint32_t i = 0; i < 8; ++i)
+          to[i] = static_cast<std::int32_t>(here + 1 + i);
+        if (run > 8) [[unlikely]]
+          WriteLongRun(to, here + 1, run);
+        to += run;
+        here = next;
+        ++from;
+      } while (from != last);
+      count = static_cast<std::size_t>(to - c);
+      k = meets - 1;
+    }
+    if (meets > 0) {
+      p = std::int64_t{s[k]} + 1;
+      ++k;
+    }
+  }
+  while (p <= top) {
+    const bool meets = k < sn && s[k] >= p && s[k] <= top;
+    const std::int64_t next = meets ? s[k] : top + 1;
+    const auto run = static_cast<std::size_t>(next - p);
+    WriteRun(c + count, static_cast<std::uint32_t>(p), run);
+    count += run;
+    if (!meets) break;
+    p = next + 1;
+    ++k;
+  }
+  return count;
+}
+
+}  // namespace
+
+// ---- The subtraction ---------------------------------------------------------
+
+// The subtraction; its contract is in subtract.hpp.
+std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b, integers& out,
+                            Inputs inputs) {
+  if (compare::Equal(a, b)) return 0;
+  if (b.empty() || a.empty()) {
+    const std::span<std::int32_t> other = b.empty() ? a : b;
+    CopyEntries(other.data(), other.size(), Take(out, other.size() + Slack));
+    return other.size();
+  }
+
+  workspace::arrays& kept = workspace::kept;
+  const bool aIsLarger = compare::Less(b, a);
+  const std::span<std::int32_t> larger = aIsLarger ? a : b;
+  const std::span<std::int32_t> source = aIsLarger ? b : a;
+  // One entry more for the end marker -1, which no position equals, in the
+  // slack of the operand's own copy.
+  std::int32_t* const smaller = source.data();
+  smaller[source.size()] = -1;
+
+  // The complement lists the 0-bits of the smaller operand from its lowest
+  // position to the larger operand's highest: at most top - lo + 1 entries.
+  // Positions are 64 bits wide here so that a top of INT32_MAX can be passed.
+  const std::int64_t lo = smaller[0];
+  const std::int64_t top = larger.back();
+  const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
+  std::int32_t* const complement = Take(kept.complement, span + 8);
+  const std::size_t c = Complement(smaller, source.size() + 1, lo, top, complement, inputs);
+
+  // C + 2^lo = 2^(top + 1) - smaller, then larger + that.
+  // The complement is ascending, and the slack of each working array is
+  // there for the merges that read ahead.
+  std::int32_t low[1 + Slack] = {smaller[0]};
+  std::int32_t* const plusLow = Take(kept.plusLow, c + 1 + Slack);
+  const std::size_t c2 = AddUsingUp(complement, c, low, 1, plusLow, inputs);
+  std::int32_t* const sum = Take(out, larger.size() + c2 + Slack);
+  const std::size_t length = AddUsingUp(larger.data(), larger.size(), plusLow, c2, sum, inputs);
+  // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
+  return length - 1;
+}
+
+}  // namespace positions
+
+using namespace positions;
+
+// ---- The public routine ------------------------------------------------------
+
+integers SubtractBits(const integers& a, const integers& b) {
+  const workspace::GiveBackOnExit giveBack;
+  workspace::arrays& kept = workspace::kept;
+  // The copies of the operands, which the subtraction uses up.
+  const std::size_t length = SubtractUsingUp(CopyInto(a, kept.copyA), CopyInto(b, kept.copyB),
+                                             kept.result, InputsOf(a, b));
+  return integers(kept.result.data(), kept.result.data() + length);
+}
+
+}  // namespace Devedizu

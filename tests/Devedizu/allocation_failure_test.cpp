@@ -1,0 +1,141 @@
+// What a routine does when memory runs out: every allocation that a call
+// makes is made to fail in turn, with the thread's kept storage given back
+// first (so that the call must grow it) and with it grown by other numbers.
+// Each time the call must throw std::bad_alloc, leave its operands as they
+// were and the thread's kept storage within the limit, and the next calls
+// must give the right answers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Devedizu/Devedizu.hpp"
+#include "alloc_counter.hpp"
+
+namespace {
+
+using Devedizu::integers;
+
+// A number with every position from `low` below `high`.
+integers AllPositions(std::int32_t low, std::int32_t high) {
+  integers a;
+  for (std::int32_t p = low; p < high; ++p)
+    a.push_back(p);
+  return a;
+}
+
+// What a call gives: one or two numbers, or a text.
+struct Results {
+  integers x, y;
+  std::string text;
+  bool operator==(const Results&) const = default;
+};
+
+void PrintTo(const Results& r, std::ostream* out) {
+  *out << ::testing::PrintToString(r.x) << ", " << ::testing::PrintToString(r.y) << ", \"" << r.text
+       << '"';
+}
+
+// One call whose allocations are made to fail. It takes its operands as
+// numbers and as a text, and writes its results into `results`, whose
+// numbers hold something beforehand; moving a result there allocates nothing.
+struct Case {
+  const char* name;
+  integers a, b;
+  std::string digits;
+  std::function<void(const integers&, const integers&, const std::string&, Results&)> call;
+};
+
+void Add(const integers& a, const integers& b, const std::string&, Results& results) {
+  results.x = Devedizu::AddBits(a, b);
+}
+void Subtract(const integers& a, const integers& b, const std::string&, Results& results) {
+  results.x = Devedizu::SubtractBits(a, b);
+}
+void Divide(const integers& a, const integers& b, const std::string&, Results& results) {
+  Devedizu::DivideBits(a, b, results.x, results.y);
+}
+void ToBits(const integers&, const integers&, const std::string& digits, Results& results) {
+  results.x = Devedizu::DecimalToBits(digits);
+}
+void ToDecimal(const integers& a, const integers&, const std::string&, Results& results) {
+  results.text = Devedizu::BitsToDecimal(a);
+}
+
+std::vector<Case> Cases() {
+  Devedizu::RandomState = 0;
+  const std::string big = Devedizu::RandomDecimal(1000);
+  const std::string small = Devedizu::RandomDecimal(100);
+  Devedizu::RandomState = 0;
+  const integers dividend = Devedizu::DecimalToBits(big);
+  const integers divisor = Devedizu::DecimalToBits(small);
+  // Spans whose working arrays need more than the kept-storage limit: the
+  // thread must give them back after a failure as after a success.
+  const integers power = {std::int32_t{1} << 22};
+  const integers ones = AllPositions(0, std::int32_t{1} << 21);
+  return {
+      {"AddBits", dividend, divisor, "", Add},
+      {"AddBits of long operands", ones, {0}, "", Add},
+      {"SubtractBits", dividend, divisor, "", Subtract},
+      {"SubtractBits over a wide span", power, {0}, "", Subtract},
+      {"DivideBits", dividend, divisor, "", Divide},
+      {"DivideBits over a wide span", power, {0}, "", Divide},
+      {"DivideBits with a smaller dividend", divisor, dividend, "", Divide},
+      {"DecimalToBits", {}, {}, big, ToBits},
+      {"BitsToDecimal", dividend, {}, "", ToDecimal},
+  };
+}
+
+TEST(AllocationFailure, EveryFailedAllocationLeavesOperandsAndStorageSound) {
+  const integers warmA = AllPositions(0, 3000), warmB = AllPositions(0, 300);
+  for (const Case& c : Cases()) {
+    const auto fresh = [] { return Results{{1, 2, 3}, {4, 5}, ""}; };
+    Results expected = fresh();
+    c.call(c.a, c.b, c.digits, expected);
+    for (const bool warm : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (warm ? ", storage grown before" : ", no storage kept"));
+      std::uint64_t failures = 0;
+      for (std::uint64_t k = 1;; ++k) {
+        Devedizu::GiveBackStorage();
+        if (warm) {
+          integers q, r;
+          Devedizu::DivideBits(warmA, warmB, q, r);
+        }
+        const integers a = c.a, b = c.b;
+        const std::string digits = c.digits;
+        Results got = fresh();
+        bool threw = false;
+        alloccount::FailAt(k);
+        try {
+          c.call(a, b, digits, got);
+        } catch (const std::bad_alloc&) {
+          threw = true;
+        }
+        alloccount::FailAt(0);
+        if (!threw) {
+          // Past the call's last allocation: it ran to the end.
+          EXPECT_EQ(got, expected);
+          break;
+        }
+        ++failures;
+        SCOPED_TRACE("allocation " + std::to_string(k) + " failed");
+        ASSERT_EQ(a, c.a) << "an operand changed";
+        ASSERT_EQ(b, c.b) << "an operand changed";
+        ASSERT_EQ(digits, c.digits) << "the text changed";
+        ASSERT_EQ(got, fresh()) << "an output changed although the call failed";
+        ASSERT_LE(Devedizu::KeptStorage(), Devedizu::KeptStorageLimit)
+            << "the storage of the failed call was kept";
+        Results again = fresh();
+        c.call(a, b, digits, again);
+        ASSERT_EQ(again, expected) << "the next call went wrong";
+        ASSERT_LE(Devedizu::KeptStorage(), Devedizu::KeptStorageLimit);
+      }
+      EXPECT_GT(failures, 0u) << "no allocation was made to fail";
+    }
+  }
+}
+
+}  // namespace
