@@ -1,22 +1,15 @@
 #include "console.hpp"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform.hpp"
 
 namespace console {
 namespace {
-
-// The default of WriteOutput: the system's own write.
-long SystemWrite(int fd, const char* data, std::size_t size) {
-  return ::write(fd, data, size);
-}
 
 // The program's name for error reports; "program" until Start names it.
 std::string_view programName = "program";
@@ -46,11 +39,11 @@ int inEnd = 0;
 
 constexpr char EndOfInputCharacter = 26;
 
-// write(2) on stderr without any buffering of ours; its own failure cannot
-// be reported anywhere, so it is ignored.
+// Standard error without any buffering of ours; its own failure cannot be
+// reported anywhere, so it is ignored.
 void WriteError(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t n = ::write(2, text.data(), text.size());
+    const long n = platform::Write(2, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
@@ -87,11 +80,6 @@ void OutOfMemory() {
   Fail("out of memory", 0, ExitOutOfMemory);
 }
 
-bool IsCharacterDevice(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
-}
-
 // Writes what the buffer holds; the caller holds the statement lock.
 void FlushBuffer() {
   const int size = used;
@@ -113,20 +101,19 @@ void FirstUse() {
   std::atexit(FlushAtExit);
   if (!chosen) {
     chosen = true;
-    outIsTerminal = IsCharacterDevice(1);
+    outIsTerminal = platform::IsCharacterDevice(1);
   }
 }
 
 }  // namespace
 
-OutputWriter WriteOutput = SystemWrite;
+OutputWriter WriteOutput = platform::Write;
 
 void Start(std::string_view name) {
   programName = name;
-  // A reader that goes away must show as a failed write, not kill us silently.
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::Prepare();
   std::set_new_handler(OutOfMemory);
-  Attach(1, 0, IsCharacterDevice(1));
+  Attach(1, 0, platform::IsCharacterDevice(1));
 }
 
 void Attach(int out, int in, bool isTerminal) {
@@ -202,12 +189,9 @@ void Flush() {
 bool ReadLine() {
   while (!inputEnded) {
     if (inStart == inEnd) {
-      const ssize_t n = ::read(inFd, inBuffer, sizeof inBuffer);
-      if (n < 0 && errno == EINTR) continue;
-      // A program started with standard input closed has no input at all:
-      // that is its end, not a failure of a read.
-      if (n < 0 && errno != EBADF) Fail("read error on standard input", errno, ExitInputFailed);
-      if (n <= 0) {
+      const long n = platform::Read(inFd, inBuffer, sizeof inBuffer);
+      if (n < 0) Fail("read error on standard input", errno, ExitInputFailed);
+      if (n == 0) {
         inputEnded = true;
         break;
       }
@@ -229,7 +213,7 @@ bool ReadLine() {
 int Finish() {
   const std::lock_guard statement(statementLock);
   FlushBuffer();
-  if (::close(outFd) != 0) Fail("error closing standard output", errno, ExitOutputFailed);
+  if (platform::Close(outFd) != 0) Fail("error closing standard output", errno, ExitOutputFailed);
   return ExitOk;
 }
 
@@ -249,6 +233,10 @@ void Fail(std::string_view what, int err, int status) {
   }
   WriteError("\n");
   std::_Exit(status);
+}
+
+bool LocalTime(std::time_t calendar, std::tm& local) {
+  return platform::LocalTime(calendar, local);
 }
 
 }  // namespace console

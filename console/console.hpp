@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <mutex>
 #include <string_view>
 
@@ -112,5 +113,9 @@ int Finish();
 // the failure is one of standard output, what the buffer holds is written out
 // first, as at any program end.
 [[noreturn]] void Fail(std::string_view what, int err, int status);
+
+// The local time of `calendar` as the system keeps it, for the library's
+// time of day; false when the system cannot give one.
+bool LocalTime(std::time_t calendar, std::tm& local);
 
 }  // namespace console

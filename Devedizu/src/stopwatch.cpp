@@ -33,7 +33,7 @@ std::int32_t LocalTimeOfDay() {
   const auto millisecond = round<milliseconds>(now - seconds);
   const std::time_t calendar = system_clock::to_time_t(seconds);
   std::tm local{};
-  if (localtime_r(&calendar, &local) == nullptr) return 0;
+  if (!console::LocalTime(calendar, local)) return 0;
   return TimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
                    static_cast<int>(millisecond.count()));
 }

@@ -5,6 +5,8 @@
 
 namespace Devedizu {
 
+thread_local workspace::arrays workspace::kept;
+
 std::size_t KeptStorage() {
   return workspace::Bytes();
 }

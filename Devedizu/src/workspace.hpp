@@ -40,7 +40,10 @@ struct arrays {
   std::vector<std::int32_t> positions;
   std::vector<std::uint8_t> halving, doubling;
 };
-inline thread_local arrays kept;
+// Defined once, in workspace.cpp, rather than inline here: MinGW's GCC
+// makes an inline thread_local's initialisation a strong symbol in every
+// file that uses it, and the Windows link then fails on the duplicates.
+extern thread_local arrays kept;
 
 // The bytes that the calling thread keeps.
 inline std::size_t Bytes() {

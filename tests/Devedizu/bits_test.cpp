@@ -76,8 +76,8 @@ TEST(DecimalConversion, GivesBackEveryTextWithoutLeadingZeros) {
   std::string texts[] = {"1",
                          "9",
                          std::string(1000, '9'),
-                         "1" + std::string(999, '0'),
-                         "5" + std::string(998, '0') + "1",
+                         std::string(1, '1') + std::string(999, '0'),
+                         std::string(1, '5') + std::string(998, '0') + "1",
                          std::string(500, '1') + std::string(500, '8')};
   for (const auto& text : texts)
     EXPECT_EQ(Devedizu::BitsToDecimal(Devedizu::DecimalToBits(text)), text);

@@ -7,8 +7,6 @@
 // standard input's.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "battery_lines.hpp"
 #include "console.hpp"
 #include "process.hpp"
+#include "temp_path.hpp"
 
 namespace {
 
@@ -56,15 +55,21 @@ class Descriptors : public ::testing::TestWithParam<Kinds> {
     std::remove(OutputFile().c_str());
   }
   static std::string InputFile() {
-    return ::testing::TempDir() + "doderavu_input_" + std::to_string(::getpid());
+    static const std::string path = testtemp::FreshPath("doderavu_input").string();
+    return path;
   }
   static std::string OutputFile() {
-    return ::testing::TempDir() + "doderavu_output_" + std::to_string(::getpid());
+    static const std::string path = testtemp::FreshPath("doderavu_output").string();
+    return path;
   }
 };
 
 TEST_P(Descriptors, PauseOnlyForInputAndFlushByTheOutputsKind) {
   const Kinds& kinds = GetParam();
+#ifdef _WIN32
+  if (kinds.input == Input::Terminal || kinds.output == Output::Terminal)
+    GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
+#endif
   Launch launch;
   launch.program = DODERAVU_PATH;
   launch.input = kinds.input;

@@ -99,6 +99,9 @@ struct OnTerminal {
 constexpr int Soon = 10000;
 
 TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
+#endif
   OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
   const auto expected = ReferenceLines(4);
   ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Soon))
@@ -120,6 +123,9 @@ TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
 }
 
 TEST(DoderavuOnATerminal, AfterCtrlDThePassesFollowWithoutEnter) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
+#endif
   OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
   ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Soon));
   // Ctrl-D at the start of a line: the terminal gives a read of zero bytes

@@ -1,18 +1,19 @@
-// Doderavu with every kind of standard input: at its end from the start (an
-// empty file, an empty pipe, no descriptor at all), ended by the character
-// 26 in the middle of a line, binary bytes, one line of 1 GiB, and input that
-// cannot be read. At the end of input the passes follow without pause; the
-// test reads a few lines, leaves, and expects the program to notice at its
-// next write.
+// Doderavu with every kind of standard input: at its end from the start (the
+// null device, an empty file, an empty pipe, no descriptor at all), ended by
+// the character 26 in the middle of a line or in a file, binary bytes, one
+// line of 1 GiB, and input that cannot be read. At the end of input the passes follow without
+// pause; the test reads a few lines, leaves, and expects the program to notice at its next write.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "battery_lines.hpp"
 #include "console.hpp"
 #include "process.hpp"
+#include "temp_path.hpp"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string BinaryLine() {
 struct Feeding {
   const char* name;
   Input input;
-  std::string data;
+  std::string data;  // through the pipe, or the file's bytes with Input::Path
   // The pipe stays open after the data: only what was written can end the
   // input.
   bool holdOpen;
@@ -71,7 +72,13 @@ TEST_P(StandardInput, EndsOnlyWhereTheInputEndsAndThenRunsWithoutPause) {
   Launch launch;
   launch.program = DODERAVU_PATH;
   launch.input = GetParam().input;
-  launch.inputData = GetParam().data;
+  std::optional<testtemp::File> file;
+  if (GetParam().input == Input::Path) {
+    file.emplace("doderavu-input", GetParam().data);
+    launch.inputPath = file->path.string();
+  } else {
+    launch.inputData = GetParam().data;
+  }
   launch.holdInputOpen = GetParam().holdOpen;
   launch.output = Output::Pipe;
   launch.stopAfterLines = GetParam().lines;
@@ -82,6 +89,10 @@ TEST_P(StandardInput, EndsOnlyWhereTheInputEndsAndThenRunsWithoutPause) {
 INSTANTIATE_TEST_SUITE_P(
     Doderavu, StandardInput,
     ::testing::Values(Feeding{"EmptyFile", Input::Null, "", false, 3},
+                      Feeding{"EmptyFileOnDisk", Input::Path, "", false, 3},
+                      Feeding{"EndCharacterInAFile", Input::Path, "\x1a", false, 3},
+                      Feeding{"EndCharacterThenLinesInAFile", Input::Path, "\n\x1a\n\n\n", false,
+                              6},
                       Feeding{"EmptyPipe", Input::Data, "", false, 3},
                       Feeding{"Closed", Input::Closed, "", false, 3},
                       // Two line feeds before the end character and one after it:
@@ -120,6 +131,9 @@ TEST(UnusualInput, AGibibyteLineWithoutALineFeedIsReadInBoundedMemory) {
 }
 
 TEST(UnusualInput, AReadErrorEndsWithStatusTwoAfterTheLineBeforeIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "only POSIX opens a directory for reading, the way to make every read fail";
+#endif
   // A directory opens for reading, and every read of it fails.
   Launch launch;
   launch.program = DODERAVU_PATH;

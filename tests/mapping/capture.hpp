@@ -1,16 +1,20 @@
-// Console output of a routine, captured in-process through a temporary file.
+// Console output of a routine, captured in-process through a named temporary
+// file.
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "console.hpp"
 #include "parser.hpp"
+#include "temp_path.hpp"
 
 namespace mappingtest {
 
@@ -18,21 +22,21 @@ namespace mappingtest {
 // output, and gives every byte it wrote.
 template <typename Routine>
 std::string Written(Routine&& routine) {
-  std::FILE* file = std::tmpfile();
+  const std::filesystem::path path = testtemp::FreshPath("mapping-capture");
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
   if (file == nullptr) {
-    ADD_FAILURE() << "no temporary file";
+    ADD_FAILURE() << "no temporary file at " << path;
     return {};
   }
-  const int fd = ::fileno(file);
-  console::Attach(fd, 0, false);
+  console::Attach(::fileno(file), 0, false);
   std::forward<Routine>(routine)();
   console::Flush();
-  std::string bytes;
-  char chunk[4096];
-  ssize_t n;
-  for (off_t at = 0; (n = ::pread(fd, chunk, sizeof chunk, at)) > 0; at += n)
-    bytes.append(chunk, static_cast<std::size_t>(n));
+  console::Attach(1, 0, false);
   std::fclose(file);
+  std::ifstream written(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(written), {}};
+  written.close();
+  std::filesystem::remove(path);
   return bytes;
 }
 

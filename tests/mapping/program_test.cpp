@@ -44,6 +44,10 @@ void PrintTo(const Place& place, std::ostream* os) {
 class Demonstration : public ::testing::TestWithParam<Place> {};
 
 TEST_P(Demonstration, WritesTheExpectedBytesAndExitsWithZero) {
+#ifdef _WIN32
+  if (GetParam().output == Output::Terminal)
+    GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
+#endif
   Launch launch;
   launch.program = MAPPING_PATH;
   launch.input = GetParam().input;

@@ -61,6 +61,9 @@ TEST_P(ThroughAPipe, EveryReportArrivesInOrderBeforeTheProgramEnds) {
 INSTANTIATE_TEST_SUITE_P(Counts, ThroughAPipe, ::testing::Values(1, 4, 20, 1000));
 
 TEST(OnATerminal, EachReportGoesOutAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
+#endif
   testprocess::Session session =
       testprocess::StartOnTerminal(HOST_PATH, {"stepwise", std::to_string(12)});
   for (int i = 0; i < 12; ++i) {

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstddef>
 #include <string>
 
 #include "console.hpp"
+#include "pipe_ends.hpp"
 
 namespace testconsole {
 
@@ -20,9 +17,8 @@ class PipedConsole : public ::testing::Test {
   // output. SetUp attaches it as redirected output; a test may attach again.
   void AttachConsole(bool isTerminal) {
     ClosePipes();
-    ASSERT_EQ(::pipe(out_), 0);
-    ASSERT_EQ(::pipe(in_), 0);
-    ::fcntl(out_[0], F_SETFL, O_NONBLOCK);
+    ASSERT_TRUE(testpipe::Make(out_));
+    ASSERT_TRUE(testpipe::Make(in_));
     readEnd_ = out_[0];
     console::Attach(out_[1], in_[0], isTerminal);
   }
@@ -37,15 +33,10 @@ class PipedConsole : public ::testing::Test {
   // What the console has written out since the last call; static so that a
   // replaced clock or another capture-less callback can look too.
   static std::string Sent() {
-    std::string got;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(readEnd_, chunk, sizeof chunk)) > 0)
-      got.append(chunk, static_cast<std::size_t>(n));
-    return got;
+    return testpipe::ReadAvailable(readEnd_);
   }
   void Feed(const std::string& bytes) {
-    ASSERT_EQ(::write(in_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(testpipe::WriteAll(in_[1], bytes));
   }
   void EndInput() {
     CloseEnd(in_[1]);
@@ -69,7 +60,7 @@ class PipedConsole : public ::testing::Test {
 
  private:
   static void CloseEnd(int& fd) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) testpipe::Close(fd);
     fd = -1;
   }
   void ClosePipes() {

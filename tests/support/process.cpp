@@ -28,6 +28,25 @@ using Clock = std::chrono::steady_clock;
   throw std::runtime_error(what + ": " + std::to_string(errno));
 }
 
+// The words that start `program`: the program itself, or, in a cross build
+// tested under an emulator, the emulator followed by the program.
+std::vector<std::string> Command(const std::string& program) {
+#ifdef TEST_EMULATOR
+  return {TEST_EMULATOR, program};
+#else
+  return {program};
+#endif
+}
+
+// execv's view of `words`, which must outlive it.
+std::vector<char*> Argv(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 void SetNonBlocking(int fd) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
@@ -183,10 +202,9 @@ Outcome Run(const Launch& launch) {
   }
 
   // Made before the fork: the child only places descriptors and execs.
-  std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
-  for (const std::string& argument : launch.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> command = Command(launch.program);
+  command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<char*> argv = Argv(command);
 
   const pid_t pid = ::fork();
   if (pid < 0) Throw("fork");
@@ -232,7 +250,7 @@ Outcome Run(const Launch& launch) {
         break;
     }
     PlaceStandard(in, out, errPipe[1]);
-    ::execv(launch.program.c_str(), argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
 
@@ -333,22 +351,21 @@ std::function<std::string()> Repeated(std::string piece, std::size_t times) {
 
 Session StartOnTerminal(const std::string& program, const std::vector<std::string>& arguments) {
   Session session;
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
   int slave = -1;
   if (::openpty(&session.master, &slave, nullptr, nullptr, nullptr) != 0) Throw("openpty");
   ::fcntl(session.master, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
   MakeQuietTerminal(slave);
+  std::vector<std::string> command = Command(program);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = Argv(command);
   const pid_t pid = ::fork();
   if (pid < 0) Throw("fork");
   if (pid == 0) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     PlaceStandard(slave, slave, slave);
-    ::execv(program.c_str(), argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(slave);

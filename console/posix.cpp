@@ -1,0 +1,45 @@
+// The console's system calls on Linux and other POSIX systems.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform.hpp"
+
+namespace console::platform {
+
+void Prepare() {
+  // A reader that goes away must show as a failed write, not kill us silently.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool IsCharacterDevice(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+long Write(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+long Read(int fd, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    // A program started with standard input closed has no input at all:
+    // that is its end, not a failure of a read.
+    if (n < 0 && errno == EBADF) return 0;
+    return n;
+  }
+}
+
+int Close(int fd) {
+  return ::close(fd);
+}
+
+bool LocalTime(std::time_t calendar, std::tm& local) {
+  return ::localtime_r(&calendar, &local) != nullptr;
+}
+
+}  // namespace console::platform

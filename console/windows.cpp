@@ -1,0 +1,98 @@
+// The console's system calls on Windows. The bytes go through WriteFile and
+// ReadFile on the descriptors' own handles, never through the C runtime's
+// text mode, which would turn every CR LF into CR CR LF. Windows errors are
+// turned into the errno values a POSIX system gives for the same failure.
+#include <windows.h>
+
+#include <io.h>
+
+#include <cerrno>
+
+#include "platform.hpp"
+
+namespace console::platform {
+namespace {
+
+// The handle behind `fd`, or nullptr when there is none: a program can be
+// started with any standard handle missing.
+HANDLE HandleOf(int fd) {
+  const auto h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  // -2 is what the C runtime gives for a standard stream without a handle.
+  if (h == INVALID_HANDLE_VALUE || h == reinterpret_cast<HANDLE>(-2)) return nullptr;
+  return h;
+}
+
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:             // the pipe's reader has closed its end
+    case ERROR_PIPE_NOT_CONNECTED:  // what wine gives for a POSIX pipe without a reader
+      return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
+// A single call moves at most this much, so that its count fits a DWORD.
+constexpr std::size_t LargestCall = 1u << 30;
+
+}  // namespace
+
+void Prepare() {
+  // Nothing to do: a write to a pipe without a reader fails with an error
+  // on Windows, and the bytes never pass through the C runtime's text mode.
+}
+
+bool IsCharacterDevice(int fd) {
+  const HANDLE h = HandleOf(fd);
+  return h != nullptr && ::GetFileType(h) == FILE_TYPE_CHAR;
+}
+
+long Write(int fd, const char* data, std::size_t size) {
+  const HANDLE h = HandleOf(fd);
+  if (h == nullptr) {
+    errno = EBADF;
+    return -1;
+  }
+  DWORD written = 0;
+  const auto piece = static_cast<DWORD>(size < LargestCall ? size : LargestCall);
+  if (!::WriteFile(h, data, piece, &written, nullptr)) {
+    errno = ErrnoOf(::GetLastError());
+    return -1;
+  }
+  return static_cast<long>(written);
+}
+
+long Read(int fd, char* data, std::size_t size) {
+  const HANDLE h = HandleOf(fd);
+  if (h == nullptr) return 0;  // no standard input at all: its end
+  DWORD got = 0;
+  const auto piece = static_cast<DWORD>(size < LargestCall ? size : LargestCall);
+  if (!::ReadFile(h, data, piece, &got, nullptr)) {
+    const DWORD error = ::GetLastError();
+    // A pipe whose writer has gone, or a handle that is not one: the end.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED ||
+        error == ERROR_INVALID_HANDLE)
+      return 0;
+    errno = ErrnoOf(error);
+    return -1;
+  }
+  return static_cast<long>(got);
+}
+
+int Close(int fd) {
+  return ::_close(fd);
+}
+
+bool LocalTime(std::time_t calendar, std::tm& local) {
+  return ::localtime_s(&local, &calendar) == 0;
+}
+
+}  // namespace console::platform
