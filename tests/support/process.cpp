@@ -341,14 +341,6 @@ Outcome Run(const Launch& launch) {
   return outcome;
 }
 
-std::function<std::string()> Repeated(std::string piece, std::size_t times) {
-  return [piece = std::move(piece), times]() mutable {
-    if (times == 0) return std::string();
-    --times;
-    return piece;
-  };
-}
-
 Session StartOnTerminal(const std::string& program, const std::vector<std::string>& arguments) {
   Session session;
   int slave = -1;

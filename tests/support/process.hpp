@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testprocess {
@@ -71,7 +72,13 @@ struct Outcome {
 };
 
 // An input stream of `piece` given `times` times over.
-std::function<std::string()> Repeated(std::string piece, std::size_t times);
+inline std::function<std::string()> Repeated(std::string piece, std::size_t times) {
+  return [piece = std::move(piece), times]() mutable {
+    if (times == 0) return std::string();
+    --times;
+    return piece;
+  };
+}
 
 // Starts the program, feeds and reads it as `launch` says and waits for it.
 Outcome Run(const Launch& launch);

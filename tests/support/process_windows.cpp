@@ -272,14 +272,6 @@ Outcome Run(const Launch& launch) {
   return outcome;
 }
 
-std::function<std::string()> Repeated(std::string piece, std::size_t times) {
-  return [piece = std::move(piece), times]() mutable {
-    if (times == 0) return std::string();
-    --times;
-    return piece;
-  };
-}
-
 Session StartOnTerminal(const std::string&, const std::vector<std::string>&) {
   throw std::runtime_error("no pseudo-terminal on Windows");
 }
