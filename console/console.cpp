@@ -1,6 +1,7 @@
 #include "console.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -156,17 +157,9 @@ void Put(Field field) {
 }
 
 void Put(std::int32_t number) {
-  // Widened before negation, so the most negative number needs no special case.
-  char digits[12];
-  int at = sizeof digits;
-  const bool negative = number < 0;
-  long long rest = negative ? -static_cast<long long>(number) : number;
-  do {
-    digits[--at] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (negative) digits[--at] = '-';
-  Put(std::string_view(digits + at, sizeof digits - static_cast<std::size_t>(at)));
+  char digits[12];  // "-2147483648" and room to spare
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void Put(char character) {

@@ -118,7 +118,8 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
 
   // The shifts came out highest first. Both outputs are made before either is
   // written, so that a failed allocation leaves them as they were.
-  integers newQuotient(shifts.rbegin(), shifts.rend());
+  integers newQuotient(shifts.begin(), shifts.end());
+  ReverseBits(newQuotient);
   integers newRemainder(rest.begin(), rest.end());
   quotient = std::move(newQuotient);
   remainder = std::move(newRemainder);

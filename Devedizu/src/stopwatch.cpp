@@ -1,4 +1,5 @@
 // The stopwatch: its switch and start, the clock it reads, and its reports.
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -48,20 +49,15 @@ void StopWatch(std::string_view label) {
   // give it: across midnight it comes out negative.
   const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadClock()) -
                                                  static_cast<std::uint32_t>(TimingStart));
-  // The number is written as the console writes one: widened before its
-  // sign is taken off, so the most negative needs no special case.
-  char digits[12];
-  int at = sizeof digits;
-  std::int64_t rest = elapsed < 0 ? -std::int64_t{elapsed} : elapsed;
-  do {
-    digits[--at] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (elapsed < 0) digits[--at] = '-';
+  char digits[12];  // "-2147483648" and room to spare
+  const char* const end = std::to_chars(digits, digits + sizeof digits, elapsed).ptr;
   std::string line;
   line.reserve(label.size() + 24);
-  line.append("[ ").append(label).append(" : ");
-  line.append(digits + at, sizeof digits - static_cast<std::size_t>(at)).append(" ms ]");
+  line.append("[ ")
+      .append(label)
+      .append(" : ")
+      .append(digits, static_cast<std::size_t>(end - digits))
+      .append(" ms ]");
   WriteReport(line);
 }
 
