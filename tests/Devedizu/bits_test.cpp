@@ -1,6 +1,9 @@
 // Decimal conversion, comparison, copy and the stopwatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +124,44 @@ TEST(LessBits, DecidesAtTheFirstDifferenceFromTheTop) {
     EXPECT_EQ(Devedizu::LessBits(c.a, c.b), c.expected)
         << ::testing::PrintToString(c.a) << " < " << ::testing::PrintToString(c.b);
   }
+}
+
+// The numeric order as the header of integers gives it, in a set and in a
+// sort, against numbers listed in ascending order by hand; the vector's own <
+// puts the same numbers in another order.
+TEST(LessBits, OrdersASetAndASortByValue) {
+  const std::vector<std::string> ascending = {"0",
+                                              "1",
+                                              "2",
+                                              "3",
+                                              "8",
+                                              "33",
+                                              "255",
+                                              "256",
+                                              "4294967296",
+                                              "4294967297",
+                                              "18446744073709551615"};
+  std::vector<integers> scrambled;
+  for (std::size_t i = 0; i < ascending.size(); ++i)
+    scrambled.push_back(Devedizu::DecimalToBits(ascending[i * 7 % ascending.size()]));
+  const auto decimals = [](const auto& numbers) {
+    std::vector<std::string> texts;
+    for (const auto& n : numbers)
+      texts.push_back(Devedizu::BitsToDecimal(n));
+    return texts;
+  };
+
+  std::set<integers, decltype(&Devedizu::LessBits)> set(&Devedizu::LessBits);
+  for (int twice = 0; twice < 2; ++twice)
+    set.insert(scrambled.begin(), scrambled.end());
+  EXPECT_EQ(decimals(set), ascending);
+
+  std::vector<integers> sorted = scrambled;
+  std::sort(sorted.begin(), sorted.end(), Devedizu::LessBits);
+  EXPECT_EQ(decimals(sorted), ascending);
+
+  EXPECT_NE(decimals(std::set<integers>(scrambled.begin(), scrambled.end())), ascending);
+  EXPECT_TRUE((integers{0, 5} < integers{1}));  // 33 < 2 by the vector's own <
 }
 
 TEST(EqualBits, ComparesEveryEntry) {

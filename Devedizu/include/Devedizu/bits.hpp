@@ -43,6 +43,14 @@ namespace Devedizu {
 // conversions then belong on one thread at a time; StopWatch with a label
 // only reads the globals and may run on several threads at once, and the
 // default report writer keeps each report whole and in order.
+//
+// Order. The vector's own == agrees with EqualBits, but its own < (and with
+// it std::less, and so std::set<integers>, std::map and std::sort without a
+// comparator) compares from the lowest position up, which is not the order of
+// the numbers: {0, 5} (33) < {1} (2) holds for the vector, while LessBits
+// says false. For the numeric order, name LessBits:
+//   std::set<integers, decltype(&LessBits)> numbers(&LessBits);
+//   std::sort(list.begin(), list.end(), LessBits);
 using integers = std::vector<std::int32_t>;
 
 // The highest position an operand may hold: one more must still fit.
