@@ -17,11 +17,13 @@ namespace Devedizu {
 //
 // Cost: with m and n the two lengths (m <= n), the additions go over at most
 // m * n entries on each of about log2(m) levels, so the time is
-// O(m * n * log m) and the working storage up to twice m * (n + 8) entries,
-// whatever the span: {k} * b is a shift of b, and two numbers of a thousand
-// entries each cost a few million entry steps even at positions near 2^30.
-// Dense numbers pay for every 1-bit: two of 1000 decimal digits have about
-// 1660 entries each.
+// O(m * n * log m) whatever the span: {k} * b is a shift of b, and two
+// numbers of a thousand entries each cost some ten million entry steps even
+// at positions near 2^30. The tree is added up depth first, so the working
+// storage is about twice the product's entries, not m * n. Dense numbers pay
+// for every 1-bit: two of 1000 decimal digits have about 1660 entries each,
+// and their product takes milliseconds where a dense representation takes
+// microseconds.
 //
 // A product that needs a position above MaxPosition, that is one at or above
 // 2^(MaxPosition + 1), throws std::overflow_error; the operands are as they
