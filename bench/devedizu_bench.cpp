@@ -1,12 +1,16 @@
 // Costs of the number routines on the battery's operands, beside GMP doing
-// the same work, and their growth with the digit count. Every benchmark that
+// the same work, and their growth with the digit count; sparse numbers, a
+// few to a thousand 1-bits up to position 2^30, beside GMP. Every benchmark that
 // runs a routine also reports the heap allocations it makes per call.
 #include <Devedizu/Devedizu.hpp>
 
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -421,6 +425,153 @@ void BM_GmpDivideGrowth(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_GmpDivideGrowth)->Apply(GrowthArgs);
+
+// --- Sparse numbers and dense ones, beside GMP -------------------------------
+//
+// A number is its list of 1-bits, so a sparse one costs what its entries
+// cost: 2^(2^30) + 1 is two entries here and 128 MiB in GMP. The routines
+// whose work follows the entries (addition, product, shifts, the bitwise
+// operations, comparison) are timed on sparse operands, `entries` 1-bits
+// below 2^limit, and on the battery's dense 1000-digit operands; the
+// subtraction and the division, whose work follows the span, on sparse
+// operands with a smaller span, which is where the representation loses.
+
+// `entries` distinct positions below 2^limitLog2, the highest among them
+// near the top: the same for every run, `seed` telling operands apart.
+integers Sparse(std::int64_t entries, std::int64_t limitLog2, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  const auto limit = static_cast<std::int32_t>(std::int64_t{1} << limitLog2);
+  std::uniform_int_distribution<std::int32_t> position(0, limit - 1);
+  integers a = {limit - 1 - static_cast<std::int32_t>(seed)};
+  while (static_cast<std::int64_t>(a.size()) < entries)
+    a.push_back(position(random));
+  std::sort(a.begin(), a.end());
+  a.erase(std::unique(a.begin(), a.end()), a.end());
+  return a;
+}
+
+void SetBits(Number& n, const integers& a) {
+  mpz_set_ui(n.z, 0);
+  // The highest bit first, so that GMP allocates once.
+  for (auto p = a.rbegin(); p != a.rend(); ++p)
+    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(*p));
+}
+
+// The operands of a case: sparse (range 0 entries below 2^range 1), or the
+// battery's dense dividend with its lined-up divisor when range 0 is 0.
+std::pair<integers, integers> CaseOperands(const benchmark::State& state) {
+  if (state.range(0) == 0) return {Battery().dividend, Battery().shifted};
+  return {Sparse(state.range(0), state.range(1), 1), Sparse(state.range(0), state.range(1), 2)};
+}
+
+template <typename Ours>
+void OursOn(benchmark::State& state, Ours ours) {
+  const auto [a, b] = CaseOperands(state);
+  benchmark::DoNotOptimize(ours(a, b));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ours(a, b));
+  state.counters["entries"] = static_cast<double>(a.size() + b.size());
+}
+
+template <typename Gmp>
+void GmpOn(benchmark::State& state, Gmp gmp) {
+  const auto [a, b] = CaseOperands(state);
+  Number na, nb, r;
+  SetBits(na, a);
+  SetBits(nb, b);
+  gmp(r.z, na.z, nb.z);
+  for (auto _ : state) {
+    gmp(r.z, na.z, nb.z);
+    benchmark::ClobberMemory();
+  }
+}
+
+// Dense (0), then a few, a hundred and a thousand entries below 2^limit.
+void SparseArgs(benchmark::internal::Benchmark* b, int limitLog2) {
+  b->Args({0, 0});
+  for (const int entries : {4, 100, 1000})
+    b->Args({entries, limitLog2});
+  b->Unit(benchmark::kMicrosecond);
+}
+void Bitwise30(benchmark::internal::Benchmark* b) {
+  SparseArgs(b, 30);
+}
+void Product29(benchmark::internal::Benchmark* b) {
+  SparseArgs(b, 29);
+}
+// The span decides for these: 2^22 positions are 16 MiB of complement.
+void Span22(benchmark::internal::Benchmark* b) {
+  b->Args({0, 0})->Args({4, 22})->Unit(benchmark::kMicrosecond);
+}
+void Span16(benchmark::internal::Benchmark* b) {
+  b->Args({0, 0})->Args({4, 16})->Unit(benchmark::kMicrosecond);
+}
+
+constexpr std::uint64_t ShiftCount = 1000;
+
+BENCHMARK_CAPTURE(OursOn, AddBits, Devedizu::AddBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(GmpOn, mpz_add, [](mpz_t r, mpz_t a, mpz_t b) {
+  mpz_add(r, a, b);
+})->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, MultiplyBits, Devedizu::MultiplyBits)->Apply(Product29);
+BENCHMARK_CAPTURE(GmpOn, mpz_mul, [](mpz_t r, mpz_t a, mpz_t b) {
+  mpz_mul(r, a, b);
+})->Apply(Product29);
+BENCHMARK_CAPTURE(OursOn, OrBits, Devedizu::OrBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(GmpOn, mpz_ior, [](mpz_t r, mpz_t a, mpz_t b) {
+  mpz_ior(r, a, b);
+})->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, AndBits, Devedizu::AndBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(GmpOn, mpz_and, [](mpz_t r, mpz_t a, mpz_t b) {
+  mpz_and(r, a, b);
+})->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, XorBits, Devedizu::XorBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(GmpOn, mpz_xor, [](mpz_t r, mpz_t a, mpz_t b) {
+  mpz_xor(r, a, b);
+})->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, ShiftUpBits, [](const integers& a, const integers&) {
+  return Devedizu::ShiftUpBits(a, ShiftCount);
+})->Apply(Bitwise30);
+BENCHMARK_CAPTURE(GmpOn, mpz_mul_2exp, [](mpz_t r, mpz_t a, mpz_t) {
+  mpz_mul_2exp(r, a, ShiftCount);
+})->Apply(Bitwise30);
+// Two equal numbers, so that the comparison goes over every entry.
+void BM_CompareBitsEqual(benchmark::State& state) {
+  const integers a = CaseOperands(state).first;
+  const integers same = a;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Devedizu::CompareBits(a, same));
+}
+BENCHMARK(BM_CompareBitsEqual)->Apply(Bitwise30);
+
+void BM_GmpCmpEqual(benchmark::State& state) {
+  const integers a = CaseOperands(state).first;
+  Number na, same;
+  SetBits(na, a);
+  mpz_set(same.z, na.z);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(mpz_cmp(na.z, same.z));
+}
+BENCHMARK(BM_GmpCmpEqual)->Apply(Bitwise30);
+
+BENCHMARK_CAPTURE(OursOn, SubtractBits, Devedizu::SubtractBits)->Apply(Span22);
+BENCHMARK_CAPTURE(GmpOn, mpz_sub, [](mpz_t r, mpz_t a, mpz_t b) {
+  mpz_sub(r, a, b);
+})->Apply(Span22);
+// By 2^k + 1, k a tenth of b's highest position: a divisor that is no power
+// of two, whose quotient has about every other bit set.
+BENCHMARK_CAPTURE(OursOn, DivideBits, [](const integers& a, const integers& b) {
+  const integers divisor = {0, b.back() / 10};
+  integers q, r;
+  Devedizu::DivideBits(a, divisor, q, r);
+  return q;
+})->Apply(Span16);
+BENCHMARK_CAPTURE(GmpOn, mpz_tdiv_q, [](mpz_t r, mpz_t a, mpz_t b) {
+  Number divisor;
+  mpz_setbit(divisor.z, (mpz_sizeinbase(b, 2) - 1) / 10);
+  mpz_setbit(divisor.z, 0);
+  mpz_tdiv_q(r, a, divisor.z);
+})->Apply(Span16);
 
 }  // namespace
 

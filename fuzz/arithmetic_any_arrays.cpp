@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "arrays.hpp"
 
@@ -20,6 +21,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   integers mergeA = a, mergeB = b;
   Devedizu::MergeBits(mergeA, mergeB);
   Devedizu::AddBits(a, b);
+  Devedizu::CompareBits(a, b);
+  Devedizu::OrBits(a, b);
+  Devedizu::AndBits(a, b);
+  Devedizu::XorBits(a, b);
+  Devedizu::AndNotBits(a, b);
+  std::uint64_t value = 0;
+  Devedizu::BitsToUint64(a, value);
+  // Shifts by a count from the other array, and a product: past the highest
+  // position they throw, which is their answer here.
+  const std::uint64_t count = b.empty() ? 0 : static_cast<std::uint32_t>(b.front());
+  Devedizu::ShiftDownBits(a, count);
+  try {
+    Devedizu::ShiftUpBits(a, count);
+  } catch (const std::overflow_error&) {
+  }
+  try {
+    Devedizu::MultiplyBits(a, b);
+  } catch (const std::overflow_error&) {
+  }
 
   // A subtraction lists every position between its operands' lowest and
   // highest, and a division takes a step per quotient bit, so both cost in

@@ -1,7 +1,10 @@
-// Addition, subtraction, division and both conversions on valid operands must
-// give what GMP gives.
+// Addition, subtraction, division, multiplication, the shifts, the bitwise
+// operations, the comparison and the conversions on valid operands must give
+// what GMP gives; a product or a shift past the highest position must throw.
 #include <gmp.h>
 
+#include <compare>
+#include <stdexcept>
 #include <string>
 
 #include "arrays.hpp"
@@ -25,6 +28,31 @@ bool Same(const integers& bits, const mpz_t n) {
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
+}
+
+// b moved up by `by`, which keeps it below the highest position, meets a
+// lying wholly below it.
+void FarChecks(const integers& a, const integers& b, const integers& product, std::uint64_t by) {
+  const integers high = Devedizu::ShiftUpBits(b, by);
+  bool threw = false;
+  integers farProduct;
+  try {
+    farProduct = Devedizu::MultiplyBits(a, high);
+  } catch (const std::overflow_error&) {
+    threw = true;
+  }
+  // Too large exactly when the product, moved up, needs a position above
+  // the highest.
+  const std::int64_t top = product.back() + static_cast<std::int64_t>(by);
+  Check(threw == (top > Devedizu::MaxPosition));
+  if (!threw) Check(farProduct == Devedizu::ShiftUpBits(product, by));
+  // a lies wholly below its partner moved up: or and xor join the two.
+  integers joined = a;
+  joined.insert(joined.end(), high.begin(), high.end());
+  Check(Devedizu::OrBits(a, high) == joined && Devedizu::XorBits(high, a) == joined);
+  Check(Devedizu::AndBits(a, high).empty() && Devedizu::AndNotBits(a, high) == a);
+  Check(Devedizu::ShiftDownBits(high, by) == b);
+  Check(Devedizu::CompareBits(a, high) < 0);
 }
 
 }  // namespace
@@ -52,13 +80,77 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Same(quotient, q) && Same(remainder, r));
   }
 
+  const integers product = Devedizu::MultiplyBits(a, b);
+  mpz_mul(r, x, y);
+  Check(Same(product, r));
+  Check(Devedizu::MultiplyBits(b, a) == product);
+  if (!b.empty()) {
+    Devedizu::DivideBits(product, b, quotient, remainder);
+    Check(quotient == a && remainder.empty());
+  }
+
+  // Shifts by a count the operands choose: b's highest position.
+  const std::int32_t count = b.empty() ? 0 : b.back();
+  mpz_mul_2exp(r, x, static_cast<mp_bitcnt_t>(count));
+  const integers up = Devedizu::ShiftUpBits(a, static_cast<std::uint64_t>(count));
+  Check(Same(up, r));
+  mpz_fdiv_q_2exp(r, x, static_cast<mp_bitcnt_t>(count));
+  Check(Same(Devedizu::ShiftDownBits(a, static_cast<std::uint64_t>(count)), r));
+  Check(Devedizu::ShiftDownBits(up, static_cast<std::uint64_t>(count)) == a);
+
+  mpz_ior(r, x, y);
+  Check(Same(Devedizu::OrBits(a, b), r));
+  mpz_and(r, x, y);
+  Check(Same(Devedizu::AndBits(a, b), r));
+  mpz_xor(r, x, y);
+  const integers exclusive = Devedizu::XorBits(a, b);
+  Check(Same(exclusive, r));
+  Check(Devedizu::XorBits(exclusive, b) == a);
+  mpz_com(q, y);
+  mpz_and(r, x, q);
+  Check(Same(Devedizu::AndNotBits(a, b), r));
+
+  const int sign = mpz_cmp(x, y);
+  const std::strong_ordering order = Devedizu::CompareBits(a, b);
+  Check((order < 0) == (sign < 0) && (order == 0) == (sign == 0));
+
+  std::uint64_t value = 0;
+  const bool fits = Devedizu::BitsToUint64(a, value);
+  Check(fits == (mpz_sizeinbase(x, 2) <= 64));
+  if (fits) Check(Devedizu::Uint64ToBits(value) == a);
+
+  // The same operands moved up to the highest position: b's copy so far up
+  // that a product with a lies just below the top, at it, or just past it.
+  if (!a.empty() && !b.empty()) {
+    const std::int64_t room = std::int64_t{Devedizu::MaxPosition} - a.back() - b.back();
+    const auto by = static_cast<std::uint64_t>(room - 1 + static_cast<std::int64_t>(size % 3));
+    if (b.back() + static_cast<std::int64_t>(by) > Devedizu::MaxPosition) {
+      bool threw = false;
+      try {
+        Devedizu::ShiftUpBits(b, by);
+      } catch (const std::overflow_error&) {
+        threw = true;
+      }
+      Check(threw);
+    } else {
+      FarChecks(a, b, product, by);
+    }
+  }
+
   char* text = mpz_get_str(nullptr, 10, x);
   Check(Devedizu::BitsToDecimal(a) == text);
   Check(Devedizu::DecimalToBits(text) == a);
+  integers parsed = {7};
+  const Devedizu::verdict good = Devedizu::ParseDecimalBits(text, parsed);
+  Check(good.problem == Devedizu::flaw::none && parsed == a);
+  std::string bad = text;
+  const std::size_t at = size % (bad.size() + 1);
+  bad.insert(at, 1, static_cast<char>(size % 2 == 0 ? '-' : ' '));
+  const Devedizu::verdict flawed = Devedizu::ParseDecimalBits(bad, parsed);
+  Check(flawed.problem == Devedizu::flaw::nondigit && flawed.position == at && parsed == a);
   void (*release)(void*, std::size_t);
   mp_get_memory_functions(nullptr, nullptr, &release);
   release(text, std::char_traits<char>::length(text) + 1);
-
   mpz_clears(x, y, r, q, nullptr);
   return 0;
 }

@@ -13,6 +13,10 @@ bool EqualBits(const integers& a, const integers& b) {
   return compare::Equal(a, b);
 }
 
+std::strong_ordering CompareBits(const integers& a, const integers& b) {
+  return compare::Order(a, b);
+}
+
 integers CopyBits(const integers& a) {
   return integers(a.begin(), a.end());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,20 @@ inline bool Less(Positions a, Positions b) {
     --i;
     --j;
     if (a[i] != b[j]) return a[i] < b[j];
+  }
+}
+
+// a <=> b as numbers, by the same walk from the top as Less: the first pair
+// that differs, or the array that runs out first, decides; when both run out
+// together the arrays hold the same entries.
+inline std::strong_ordering Order(Positions a, Positions b) {
+  auto i = a.size();
+  auto j = b.size();
+  for (;;) {
+    if (i == 0 || j == 0) return (i != 0) <=> (j != 0);
+    --i;
+    --j;
+    if (a[i] != b[j]) return a[i] <=> b[j];
   }
 }
 

@@ -39,6 +39,13 @@ struct arrays {
   // of halved digits, and the digits that the doublings build.
   std::vector<std::int32_t> positions;
   std::vector<std::uint8_t> halving, doubling;
+  // The bitwise operations: the result before it is handed back.
+  std::vector<std::int32_t> combined;
+  // The product: the two shifted copies of the longer factor that an
+  // addition uses up, the stack of partial sums, the sum being made, and
+  // where each partial sum lies, its length and how many copies it adds up.
+  std::vector<std::int32_t> shiftedFactor, shiftedPartner, sums, nextSums;
+  std::vector<std::size_t> sumRuns;
 };
 // Defined once, in workspace.cpp, rather than inline here: MinGW's GCC
 // makes an inline thread_local's initialisation a strong symbol in every
@@ -51,10 +58,12 @@ inline std::size_t Bytes() {
   std::size_t bytes = 0;
   for (const std::vector<std::int32_t>* buffer :
        {&s.copyA, &s.copyB, &s.result, &s.complement, &s.plusLow, &s.remainder, &s.nextRemainder,
-        &s.divisor, &s.shiftedDivisor, &s.shifts, &s.positions})
+        &s.divisor, &s.shiftedDivisor, &s.shifts, &s.positions, &s.combined, &s.shiftedFactor,
+        &s.shiftedPartner, &s.sums, &s.nextSums})
     bytes += buffer->capacity() * sizeof(std::int32_t);
   for (const std::vector<std::uint8_t>* buffer : {&s.halving, &s.doubling})
     bytes += buffer->capacity();
+  bytes += s.sumRuns.capacity() * sizeof(std::size_t);
   return bytes;
 }
 

@@ -58,6 +58,27 @@ void Subtract(const integers& a, const integers& b, const std::string&, Results&
 void Divide(const integers& a, const integers& b, const std::string&, Results& results) {
   Devedizu::DivideBits(a, b, results.x, results.y);
 }
+void Multiply(const integers& a, const integers& b, const std::string&, Results& results) {
+  results.x = Devedizu::MultiplyBits(a, b);
+}
+void ShiftUp(const integers& a, const integers&, const std::string&, Results& results) {
+  results.x = Devedizu::ShiftUpBits(a, 1000);
+}
+void ShiftDown(const integers& a, const integers&, const std::string&, Results& results) {
+  results.x = Devedizu::ShiftDownBits(a, 1000);
+}
+void Bitwise(const integers& a, const integers& b, const std::string&, Results& results) {
+  results.x = Devedizu::XorBits(Devedizu::OrBits(a, b), Devedizu::AndBits(a, b));
+}
+void AndNot(const integers& a, const integers& b, const std::string&, Results& results) {
+  results.x = Devedizu::AndNotBits(a, b);
+}
+void FromUint64(const integers&, const integers&, const std::string&, Results& results) {
+  results.x = Devedizu::Uint64ToBits(0x8000'0000'0000'0001u);
+}
+void Parse(const integers&, const integers&, const std::string& digits, Results& results) {
+  Devedizu::ParseDecimalBits(digits, results.x);
+}
 void ToBits(const integers&, const integers&, const std::string& digits, Results& results) {
   results.x = Devedizu::DecimalToBits(digits);
 }
@@ -76,6 +97,10 @@ std::vector<Case> Cases() {
   // thread must give them back after a failure as after a success.
   const integers power = {std::int32_t{1} << 22};
   const integers ones = AllPositions(0, std::int32_t{1} << 21);
+  // Copies that never meet: their sum holds every position below 2^19.
+  integers spaced;
+  for (std::int32_t p = 0; p < (1 << 19); p += 512)
+    spaced.push_back(p);
   return {
       {"AddBits", dividend, divisor, "", Add},
       {"AddBits of long operands", ones, {0}, "", Add},
@@ -84,6 +109,14 @@ std::vector<Case> Cases() {
       {"DivideBits", dividend, divisor, "", Divide},
       {"DivideBits over a wide span", power, {0}, "", Divide},
       {"DivideBits with a smaller dividend", divisor, dividend, "", Divide},
+      {"MultiplyBits", dividend, divisor, "", Multiply},
+      {"MultiplyBits with sums beyond the limit", spaced, AllPositions(0, 512), "", Multiply},
+      {"ShiftUpBits", dividend, {}, "", ShiftUp},
+      {"ShiftDownBits", dividend, {}, "", ShiftDown},
+      {"OrBits, AndBits and XorBits", dividend, divisor, "", Bitwise},
+      {"AndNotBits", dividend, divisor, "", AndNot},
+      {"Uint64ToBits", {}, {}, "", FromUint64},
+      {"ParseDecimalBits", {}, {}, big, Parse},
       {"DecimalToBits", {}, {}, big, ToBits},
       {"BitsToDecimal", dividend, {}, "", ToDecimal},
   };

@@ -78,6 +78,28 @@ TEST_F(Allocations, EachRoutineAllocatesOnlyWhatItHandsBack) {
   EXPECT_EQ(count([&] { Devedizu::DecimalToBits(dividendText); }), 1);
   EXPECT_EQ(count([&] { Devedizu::BitsToDecimal(dividend); }), 1);
   EXPECT_EQ(count([&] { Devedizu::DoubleDecimal(dividendText, true); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::MultiplyBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::ShiftUpBits(dividend, 100); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::ShiftDownBits(dividend, 100); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::OrBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::AndBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::XorBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::AndNotBits(dividend, divisor); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::Uint64ToBits(12345); }), 1);
+  EXPECT_EQ(count([&] {
+              integers number;
+              Devedizu::ParseDecimalBits(dividendText, number);
+            }),
+            1);
+  // The checks and the comparison hand back no array.
+  EXPECT_EQ(count([&] {
+              std::uint64_t value = 0;
+              Devedizu::BitsToUint64(divisor, value);
+              Devedizu::CompareBits(dividend, divisor);
+              integers unchanged = divisor;
+              Devedizu::ParseDecimalBits("12a4", unchanged);
+            }),
+            1);  // the copy of the divisor
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // Devedizu against GMP on thousands of operands: random sizes from zero to
 // beyond 1000 decimal digits, and the shapes that drive carries and borrows
-// into their corners. Numbers go to and from GMP bit by bit (mpz_setbit,
-// mpz_scan1), independently of the decimal conversions under test.
+// into their corners; sparse operands far apart, up to the highest position. Numbers go to and from
+// GMP bit by bit (mpz_setbit, mpz_scan1), independently of the decimal conversions under test.
 //
 // The operands come from a fixed seed, so every run is the same; set
 // DEVEDIZU_TEST_SEED to try others. A failure names the seed and the operands.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <compare>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Devedizu/Devedizu.hpp"
 #include "gmp_number.hpp"
@@ -354,6 +357,330 @@ TEST(Differential, DivideBitsOnTheBatteryShape) {
     mpz_tdiv_qr(nq.z, nr.z, n.z, d.z);
     ASSERT_EQ(Devedizu::BitsToDecimal(q), Decimal(nq)) << dividend << " / " << divisor;
     ASSERT_EQ(Devedizu::BitsToDecimal(r), Decimal(nr)) << dividend << " / " << divisor;
+  }
+}
+
+// ---- Multiplication, shifts, bitwise operations, conversions, comparison -----
+
+// `count` distinct positions below `limit`, ascending: a sparse number.
+integers SparseBits(Random& random, int count, std::int32_t limit) {
+  integers a;
+  for (int i = 0; i < count; ++i)
+    a.push_back(static_cast<std::int32_t>(Uniform(random, 0, limit - 1)));
+  std::sort(a.begin(), a.end());
+  a.erase(std::unique(a.begin(), a.end()), a.end());
+  return a;
+}
+
+// An operand for the routines whose cost follows the entries: mostly the
+// shapes above, and one in four sparse with positions up to 2^20.
+integers AnyShape(Random& random) {
+  if (Uniform(random, 0, 3) == 0)
+    return SparseBits(random, static_cast<int>(Uniform(random, 1, 60)), std::int32_t{1} << 20);
+  return RandomBits(random, RandomSize(random));
+}
+
+TEST(Differential, MultiplyBitsMultipliesInEitherOrder) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 7);
+  // A product of two dense numbers of 1000 digits makes about 2 million
+  // entries on each level of its additions: two of them meet once in 125
+  // cases, and otherwise a long operand meets a short one.
+  for (int i = 0; i < 500; ++i) {
+    const integers a = i % 125 == 0 ? RandomBits(random, 3322) : AnyShape(random);
+    const integers b = i % 125 == 0                   ? RandomBits(random, 3322)
+                       : i % 9 == 0 && a.size() < 300 ? a
+                       : a.size() > 100
+                           ? RandomBits(random, static_cast<int>(Uniform(random, 0, 400)))
+                           : AnyShape(random);
+    const integers a0 = a, b0 = b;
+    Number na, nb, product;
+    SetBits(na, a);
+    SetBits(nb, b);
+    mpz_mul(product.z, na.z, nb.z);
+    const integers expected = Bits(product);
+    const integers got = Devedizu::MultiplyBits(a, b);
+    ASSERT_EQ(got, expected) << Operands(a, b);
+    ASSERT_EQ(Devedizu::MultiplyBits(b, a), expected) << Operands(a, b);
+    ASSERT_TRUE(a == a0 && b == b0) << "operand changed\n" << Operands(a0, b0);
+    integers x = a;
+    x = Devedizu::MultiplyBits(x, b);
+    ASSERT_EQ(x, expected) << "aliased\n" << Operands(a, b);
+    if (i % 4 == 0 && a.size() < 300) {
+      x = a;
+      x = Devedizu::MultiplyBits(x, x);
+      mpz_mul(product.z, na.z, na.z);
+      ASSERT_EQ(x, Bits(product)) << "squared into its own variable\n" << Operands(a, a);
+    }
+    // (a * b) / b = a, remainder 0. A division walks the span once per
+    // quotient bit, so the sparse operands, with spans of a million, are
+    // left to the GMP comparison.
+    if (!b.empty() && (got.empty() || got.back() < 5000)) {
+      integers q, r;
+      Devedizu::DivideBits(got, b, q, r);
+      ASSERT_EQ(q, a) << "(a * b) / b\n" << Operands(a, b);
+      ASSERT_TRUE(r.empty()) << "(a * b) mod b\n" << Operands(a, b);
+    }
+  }
+}
+
+TEST(Differential, ShiftsMoveEveryPosition) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 8);
+  for (int i = 0; i < 2000; ++i) {
+    const integers a = AnyShape(random);
+    const auto k = static_cast<std::uint64_t>(i % 5 == 0 ? Uniform(random, 0, 1 << 24)
+                                                         : Uniform(random, 0, 5000));
+    const integers a0 = a;
+    Number na, up, down;
+    SetBits(na, a);
+    mpz_mul_2exp(up.z, na.z, static_cast<mp_bitcnt_t>(k));
+    mpz_fdiv_q_2exp(down.z, na.z, static_cast<mp_bitcnt_t>(k));
+    const integers shiftedUp = Devedizu::ShiftUpBits(a, k);
+    ASSERT_EQ(shiftedUp, Bits(up)) << "up by " << k << "\na = " << Decimal(a);
+    ASSERT_EQ(Devedizu::ShiftDownBits(a, k), Bits(down))
+        << "down by " << k << "\na = " << Decimal(a);
+    ASSERT_EQ(Devedizu::ShiftDownBits(shiftedUp, k), a) << "up then down by " << k;
+    ASSERT_EQ(a, a0) << "operand changed";
+    integers x = a;
+    x = Devedizu::ShiftUpBits(x, k);
+    ASSERT_EQ(x, shiftedUp) << "aliased";
+    x = Devedizu::ShiftDownBits(x, k);
+    ASSERT_EQ(x, a) << "aliased";
+  }
+}
+
+// The four bitwise results of a and b from GMP: or, and, xor, and-not.
+std::vector<integers> BitwiseByGmp(const integers& a, const integers& b) {
+  Number na, nb, r, notB;
+  SetBits(na, a);
+  SetBits(nb, b);
+  std::vector<integers> results;
+  mpz_ior(r.z, na.z, nb.z);
+  results.push_back(Bits(r));
+  mpz_and(r.z, na.z, nb.z);
+  results.push_back(Bits(r));
+  mpz_xor(r.z, na.z, nb.z);
+  results.push_back(Bits(r));
+  mpz_com(notB.z, nb.z);  // -b - 1: every bit of b turned over, in two's complement
+  mpz_and(r.z, na.z, notB.z);
+  results.push_back(Bits(r));
+  return results;
+}
+
+std::vector<integers> BitwiseBits(const integers& a, const integers& b) {
+  return {Devedizu::OrBits(a, b), Devedizu::AndBits(a, b), Devedizu::XorBits(a, b),
+          Devedizu::AndNotBits(a, b)};
+}
+
+TEST(Differential, BitwiseOperationsMatchGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 9);
+  for (int i = 0; i < 3000; ++i) {
+    const integers a = AnyShape(random);
+    const integers b = i % 7 == 0 ? a : AnyShape(random);
+    const integers a0 = a, b0 = b;
+    const std::vector<integers> expected = BitwiseByGmp(a, b);
+    ASSERT_EQ(BitwiseBits(a, b), expected) << Operands(a, b);
+    ASSERT_TRUE(a == a0 && b == b0) << "operand changed\n" << Operands(a0, b0);
+    ASSERT_EQ(Devedizu::XorBits(Devedizu::XorBits(a, b), b), a) << "a ^ b ^ b\n" << Operands(a, b);
+    integers x = a;
+    x = Devedizu::OrBits(x, b);
+    ASSERT_EQ(x, expected[0]) << "aliased\n" << Operands(a, b);
+    x = b;
+    x = Devedizu::AndNotBits(a, x);
+    ASSERT_EQ(x, expected[3]) << "aliased\n" << Operands(a, b);
+  }
+}
+
+TEST(Differential, CompareBitsOrdersAsGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 10);
+  for (int i = 0; i < 3000; ++i) {
+    const integers a = AnyShape(random);
+    integers b = i % 5 == 0 ? a : AnyShape(random);
+    // Numbers that agree at the top and differ below.
+    if (i % 5 == 1 && !a.empty()) {
+      b = a;
+      b[static_cast<std::size_t>(Uniform(random, 0, static_cast<std::int64_t>(a.size()) - 1))] ^= 0;
+      b.erase(b.begin());
+    }
+    Number na, nb;
+    SetBits(na, a);
+    SetBits(nb, b);
+    const int sign = mpz_cmp(na.z, nb.z);
+    const std::strong_ordering expected = sign < 0    ? std::strong_ordering::less
+                                          : sign == 0 ? std::strong_ordering::equal
+                                                      : std::strong_ordering::greater;
+    ASSERT_TRUE(Devedizu::CompareBits(a, b) == expected) << Operands(a, b);
+    ASSERT_TRUE(Devedizu::CompareBits(b, a) == 0 <=> expected) << Operands(a, b);
+  }
+}
+
+// A 64-bit value into GMP without unsigned long, which is 32 bits on Windows.
+void SetUint64(Number& n, std::uint64_t value) {
+  mpz_import(n.z, 1, -1, sizeof value, 0, 0, &value);
+}
+
+TEST(Differential, Uint64ConversionsMatchGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 11);
+  for (int i = 0; i < 3000; ++i) {
+    // Every bit length from 0 to 64, with random bits below the top one.
+    const int length = i % 65;
+    std::uint64_t value = length == 0 ? 0 : std::uint64_t{1} << (length - 1);
+    if (length > 1) value |= random() & (value - 1);
+    Number n;
+    SetUint64(n, value);
+    const integers bits = Devedizu::Uint64ToBits(value);
+    ASSERT_EQ(bits, Bits(n)) << value;
+    std::uint64_t back = ~value;
+    ASSERT_TRUE(Devedizu::BitsToUint64(bits, back)) << value;
+    ASSERT_EQ(back, value);
+    // Any number: fits exactly when GMP needs 64 bits or fewer for it.
+    const integers a = AnyShape(random);
+    Number na;
+    SetBits(na, a);
+    const bool fits = a.empty() || mpz_sizeinbase(na.z, 2) <= 64;
+    std::uint64_t got = 12345;
+    ASSERT_EQ(Devedizu::BitsToUint64(a, got), fits) << Decimal(a);
+    if (fits) {
+      Number check;
+      SetUint64(check, got);
+      ASSERT_EQ(mpz_cmp(check.z, na.z), 0) << Decimal(a);
+    } else {
+      ASSERT_EQ(got, 12345u) << "the value changed although the number does not fit";
+    }
+  }
+}
+
+TEST(Differential, ParseDecimalBitsReadsNumbersAndFindsTheFirstBadCharacter) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 12);
+  const std::string others = std::string(" +-.,_ax/:\x7f\xff\t") + '\0';
+  for (int i = 0; i < 1500; ++i) {
+    std::string text = RandomText(random);
+    const integers before = {3, 9};
+    integers number = before;
+    if (i % 2 == 0) {
+      // One or two characters that are not digits, anywhere.
+      const auto at =
+          static_cast<std::size_t>(Uniform(random, 0, static_cast<std::int64_t>(text.size())));
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at),
+                  others[static_cast<std::size_t>(
+                      Uniform(random, 0, static_cast<std::int64_t>(others.size()) - 1))]);
+      if (i % 4 == 0)
+        text.push_back(others[static_cast<std::size_t>(
+            Uniform(random, 0, static_cast<std::int64_t>(others.size()) - 1))]);
+      const Devedizu::verdict v = Devedizu::ParseDecimalBits(text, number);
+      ASSERT_EQ(v.problem, Devedizu::flaw::nondigit) << text;
+      ASSERT_EQ(v.position, at) << text;
+      ASSERT_EQ(number, before) << "the output changed although the text is not a number";
+      continue;
+    }
+    const Devedizu::verdict v = Devedizu::ParseDecimalBits(text, number);
+    if (text.empty()) {
+      ASSERT_EQ(v.problem, Devedizu::flaw::empty);
+      ASSERT_EQ(number, before);
+      continue;
+    }
+    Number n;
+    mpz_set_str(n.z, text.c_str(), 10);
+    ASSERT_EQ(v.problem, Devedizu::flaw::none) << text;
+    ASSERT_EQ(v.position, text.size()) << text;
+    ASSERT_EQ(number, Bits(n)) << text;
+    ASSERT_EQ(number, Devedizu::DecimalToBits(text)) << text;
+  }
+}
+
+// Sparse numbers at both ends of the range: a low part, positions below
+// 2^12, and a high part, positions from Base up to Base + 2^12, which GMP
+// holds as a number of its own. The two never meet in a result below, so
+// GMP's results on the parts, the high one moved up by Base, are the whole
+// result.
+constexpr std::int32_t Span = std::int32_t{1} << 12;
+constexpr std::int32_t Base = Devedizu::MaxPosition - 2 * Span;
+
+struct far {
+  integers low, high;  // high relative to Base
+};
+
+far RandomFar(Random& random) {
+  return {SparseBits(random, static_cast<int>(Uniform(random, 0, 12)), Span),
+          SparseBits(random, static_cast<int>(Uniform(random, 0, 12)), Span)};
+}
+
+// low, then high moved up by `by`.
+integers Join(const integers& low, const integers& high, std::int32_t by) {
+  integers a = low;
+  for (const std::int32_t p : high)
+    a.push_back(p + by);
+  return a;
+}
+
+integers Whole(const far& f) {
+  return Join(f.low, f.high, Base);
+}
+
+TEST(Differential, SparseNumbersNearTheHighestPosition) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 13);
+  for (int i = 0; i < 600; ++i) {
+    const far fa = RandomFar(random);
+    const far fb = i % 8 == 0 ? fa : RandomFar(random);
+    const integers a = Whole(fa), b = Whole(fb);
+    SCOPED_TRACE(::testing::PrintToString(a) + " with " + ::testing::PrintToString(b));
+
+    // The bitwise operations, part by part.
+    const std::vector<integers> low = BitwiseByGmp(fa.low, fb.low);
+    const std::vector<integers> high = BitwiseByGmp(fa.high, fb.high);
+    const std::vector<integers> got = BitwiseBits(a, b);
+    for (std::size_t op = 0; op < 4; ++op)
+      ASSERT_EQ(got[op], Join(low[op], high[op], Base)) << "operation " << op;
+
+    // The order: the high parts first.
+    Number la, lb, ha, hb;
+    SetBits(la, fa.low);
+    SetBits(lb, fb.low);
+    SetBits(ha, fa.high);
+    SetBits(hb, fb.high);
+    const int highSign = mpz_cmp(ha.z, hb.z);
+    const int sign = highSign != 0 ? highSign : mpz_cmp(la.z, lb.z);
+    ASSERT_EQ(Devedizu::CompareBits(a, b) < 0, sign < 0);
+    ASSERT_EQ(Devedizu::CompareBits(a, b) == 0, sign == 0);
+
+    // Shifts: down past the low part, down within it, and up to the top.
+    const auto d = static_cast<std::uint64_t>(Uniform(random, 0, Span - 1));
+    Number r, s;
+    mpz_fdiv_q_2exp(r.z, ha.z, static_cast<mp_bitcnt_t>(d));
+    ASSERT_EQ(Devedizu::ShiftDownBits(a, static_cast<std::uint64_t>(Base) + d), Bits(r));
+    mpz_fdiv_q_2exp(r.z, la.z, static_cast<mp_bitcnt_t>(d));
+    ASSERT_EQ(Devedizu::ShiftDownBits(a, d),
+              Join(Bits(r), fa.high, Base - static_cast<std::int32_t>(d)));
+    const integers up = Devedizu::ShiftUpBits(a, d);
+    mpz_mul_2exp(r.z, la.z, static_cast<mp_bitcnt_t>(d));
+    ASSERT_EQ(up, Join(Bits(r), fa.high, Base + static_cast<std::int32_t>(d)));
+    ASSERT_EQ(Devedizu::ShiftDownBits(up, d), a) << "up then down";
+    ASSERT_EQ(Devedizu::ShiftUpBits(fb.low, static_cast<std::uint64_t>(Base)),
+              Join({}, fb.low, Base));
+
+    // A product of a number at both ends and a small one: the low part's
+    // product stays far below Base.
+    const integers small = SparseBits(random, static_cast<int>(Uniform(random, 0, 12)), Span / 2);
+    Number nsmall;
+    SetBits(nsmall, small);
+    mpz_mul(r.z, la.z, nsmall.z);
+    mpz_mul(s.z, ha.z, nsmall.z);
+    const integers expected = Join(Bits(r), Bits(s), Base);
+    ASSERT_EQ(Devedizu::MultiplyBits(a, small), expected) << ::testing::PrintToString(small);
+    ASSERT_EQ(Devedizu::MultiplyBits(small, a), expected) << ::testing::PrintToString(small);
   }
 }
 

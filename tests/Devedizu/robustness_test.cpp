@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,15 @@ const std::vector<integers> Low = {
     {Min}, {Min, Min + 1}, {Min + 1, Min}, {Min, Min}, {Min + 2},
 };
 
+// The product, or nothing when it throws for a position above the highest.
+std::optional<integers> Product(const integers& a, const integers& b) {
+  try {
+    return Devedizu::MultiplyBits(a, b);
+  } catch (const std::overflow_error&) {
+    return std::nullopt;
+  }
+}
+
 // Every routine on every array of the group and on every pair. What they
 // give carries no meaning, but it is defined: the same call gives the same
 // result twice, leaves its operands alone, and aliasing the outputs of a
@@ -48,6 +59,22 @@ void Exercise(const std::vector<integers>& group, bool convert) {
     Devedizu::ReverseBits(reversed);
     EXPECT_TRUE(std::equal(reversed.rbegin(), reversed.rend(), a.begin(), a.end()));
     EXPECT_EQ(Devedizu::CopyBits(a), a);
+    for (const std::uint64_t count : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{40},
+                                      std::uint64_t{Max}, ~std::uint64_t{0}}) {
+      const auto up = [&] {
+        try {
+          return std::optional(Devedizu::ShiftUpBits(a, count));
+        } catch (const std::overflow_error&) {
+          return std::optional<integers>();
+        }
+      };
+      EXPECT_EQ(up(), up()) << "shifted up by " << count;
+      const integers down = Devedizu::ShiftDownBits(a, count);
+      EXPECT_LE(down.size(), a.size());
+      EXPECT_EQ(Devedizu::ShiftDownBits(a, count), down) << "shifted down by " << count;
+    }
+    std::uint64_t value = 0;
+    EXPECT_EQ(Devedizu::BitsToUint64(a, value), Devedizu::BitsToUint64(a, value));
     if (convert) {
       const std::string text = Devedizu::BitsToDecimal(a);
       EXPECT_EQ(Devedizu::BitsToDecimal(a), text) << ::testing::PrintToString(a);
@@ -73,6 +100,16 @@ void Exercise(const std::vector<integers>& group, bool convert) {
       const bool equal = Devedizu::EqualBits(a, b);
       EXPECT_EQ(equal, a == b);
       EXPECT_EQ(Devedizu::LessBits(b, a), !less && !equal) << "the comparison is no order";
+
+      EXPECT_EQ(Devedizu::CompareBits(a, b) < 0, less);
+      EXPECT_EQ(Devedizu::CompareBits(a, b) == 0, equal);
+      EXPECT_EQ(Product(a, b), Product(a, b)) << "the product changed from one call to the next";
+      for (const auto operation :
+           {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits, Devedizu::AndNotBits}) {
+        const integers result = operation(a, b);
+        EXPECT_LE(result.size(), a.size() + b.size());
+        EXPECT_EQ(operation(a, b), result) << "a bitwise result changed from one call to the next";
+      }
 
       integers q, r;
       Devedizu::DivideBits(a, b, q, r);

@@ -34,6 +34,9 @@ TEST(KeptStorage, ResultsOutliveTheNextCalls) {
   const integers c = RandomNumber(random, 3000), d = RandomNumber(random, 300);
   integers q1, r1, q2, r2;
   Devedizu::DivideBits(a, b, q1, r1);
+  const integers product1 = Devedizu::MultiplyBits(q1, b);
+  const integers either1 = Devedizu::OrBits(a, b);
+  const integers productKept = product1, eitherKept = either1;
   const integers sum1 = Devedizu::AddBits(a, b);
   const integers difference1 = Devedizu::SubtractBits(a, b);
   const std::string text1 = Devedizu::BitsToDecimal(q1);
@@ -44,7 +47,11 @@ TEST(KeptStorage, ResultsOutliveTheNextCalls) {
   Devedizu::SubtractBits(c, d);
   Devedizu::BitsToDecimal(q2);
   Devedizu::DecimalToBits(text1);
+  Devedizu::MultiplyBits(q2, d);
+  Devedizu::OrBits(c, d);
 
+  EXPECT_EQ(product1, productKept);
+  EXPECT_EQ(either1, eitherKept);
   EXPECT_EQ(q1, q1Kept);
   EXPECT_EQ(r1, r1Kept);
   EXPECT_EQ(sum1, sum1Kept);
@@ -95,6 +102,21 @@ TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
        [&] { return of(Devedizu::DecimalToBits(std::string(500, '0') + "7")); }},
       {"decimal text", [&] { return of(Devedizu::BitsToDecimal(a)); }},
       {"doubled text", [&] { return of(Devedizu::DoubleDecimal(nines, true)); }},
+      {"product", [&] { return of(Devedizu::MultiplyBits(a, b)); }},
+      {"product by one entry", [&] { return of(Devedizu::MultiplyBits(a, {7})); }},
+      {"shifted up", [&] { return of(Devedizu::ShiftUpBits(a, 100)); }},
+      {"shifted down", [&] { return of(Devedizu::ShiftDownBits(a, 100)); }},
+      {"or", [&] { return of(Devedizu::OrBits(a, b)); }},
+      {"and", [&] { return of(Devedizu::AndBits(a, b)); }},
+      {"xor of equal numbers", [&] { return of(Devedizu::XorBits(a, a)); }},
+      {"and not", [&] { return of(Devedizu::AndNotBits(b, a)); }},
+      {"bits of a 64-bit value", [&] { return of(Devedizu::Uint64ToBits(~std::uint64_t{0})); }},
+      {"parsed text",
+       [&] {
+         integers number(100000, 0);
+         Devedizu::ParseDecimalBits(nines, number);
+         return of(number);
+       }},
   };
   // A short text lives in the string itself, whose room is fixed.
   const std::size_t inPlace = std::string().capacity();
@@ -128,6 +150,8 @@ TEST(KeptStorage, ThreadsDoNotMeetInIt) {
           Devedizu::DivideBits(c.a, c.b, q, r);
           const integers sum = Devedizu::AddBits(q, r);
           if (q != c.q || r != c.r || sum != Devedizu::AddBits(c.q, c.r)) ++failures[t];
+          // q * b + r = a, with the product's storage on each thread too.
+          if (Devedizu::AddBits(Devedizu::MultiplyBits(q, c.b), r) != c.a) ++failures[t];
         }
     });
   for (auto& thread : threads)

@@ -1,8 +1,13 @@
 // Natural numbers of any size held as the ascending list of the positions of
-// their 1-bits, with decimal conversion, comparison, arithmetic and a
-// reproducible random decimal generator.
+// their 1-bits, with decimal conversion, comparison, arithmetic, shifts, the
+// bitwise operations, checked conversions and a reproducible random decimal
+// generator.
 #pragma once
 
 #include "Devedizu/arithmetic.hpp"
 #include "Devedizu/bits.hpp"
+#include "Devedizu/bitwise.hpp"
+#include "Devedizu/convert.hpp"
+#include "Devedizu/multiply.hpp"
 #include "Devedizu/random.hpp"
+#include "Devedizu/shift.hpp"

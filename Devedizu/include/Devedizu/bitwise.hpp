@@ -1,0 +1,31 @@
+// The bitwise operations on bit-position numbers. A number is also a set (n
+// stands for the set of the i whose bit i is 1, as mapping writes them), and
+// these are the set operations on the lists of positions: union,
+// intersection, symmetric difference and difference.
+//
+// Each is one linear merge of the two lists: its cost is one step per entry
+// of a and of b, whatever their span, and the result holds at most as many
+// entries as both together. The operands are read only and count as the
+// values they hold at the call, so the result may go to the same variable as
+// an operand; it is a new array that shares nothing with them. A result
+// never needs a position that neither operand holds, so none can overflow.
+#pragma once
+
+#include "Devedizu/bits.hpp"
+#include "Devedizu/export.hpp"
+
+namespace Devedizu {
+
+// Gives a | b: the positions in a, in b or in both.
+DEVEDIZU_API integers OrBits(const integers& a, const integers& b);
+
+// Gives a & b: the positions in both; at most the shorter operand's length.
+DEVEDIZU_API integers AndBits(const integers& a, const integers& b);
+
+// Gives a ^ b: the positions in exactly one of the two; a ^ a is zero.
+DEVEDIZU_API integers XorBits(const integers& a, const integers& b);
+
+// Gives a & ~b: the positions of a that b does not hold; at most a's length.
+DEVEDIZU_API integers AndNotBits(const integers& a, const integers& b);
+
+}  // namespace Devedizu

@@ -1,0 +1,29 @@
+// Shifts of bit-position numbers: a constant added to every position, or
+// taken from it.
+//
+// The operand is read only and counts as the value it holds at the call, so
+// the result may go to the same variable; it is a new array that shares
+// nothing with it.
+#pragma once
+
+#include <cstdint>
+
+#include "Devedizu/bits.hpp"
+#include "Devedizu/export.hpp"
+
+namespace Devedizu {
+
+// Gives a * 2^count: count added to every position. Zero stays zero for any
+// count. Cost: one step per entry of a, whatever the count.
+//
+// A result that needs a position above MaxPosition (a nonzero a whose
+// highest position plus count is above it; a count passed as a negative int
+// becomes a huge one) throws std::overflow_error, with a as it was.
+DEVEDIZU_API integers ShiftUpBits(const integers& a, std::uint64_t count);
+
+// Gives a div 2^count, rounded down: count taken from every position, and the
+// positions below count dropped. A count above every position gives zero.
+// Cost: one step per entry of a.
+DEVEDIZU_API integers ShiftDownBits(const integers& a, std::uint64_t count);
+
+}  // namespace Devedizu

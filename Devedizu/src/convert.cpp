@@ -1,0 +1,52 @@
+// Conversions that check what they are given: from and to std::uint64_t, and
+// the decimal parse that reports a text that is not a number.
+
+#include "Devedizu/convert.hpp"
+
+#include <bit>
+#include <stdexcept>
+
+namespace Devedizu {
+
+namespace {
+
+// The most digits, after the leading zeros, whose every value lies below
+// 2^(MaxPosition + 1): that power is 10^646456992.94...
+constexpr std::size_t MostDigits = 646456992;
+
+}  // namespace
+
+integers Uint64ToBits(std::uint64_t value) {
+  integers bits(static_cast<std::size_t>(std::popcount(value)));
+  // The lowest 1-bit first, each cleared once written.
+  for (std::int32_t& position : bits) {
+    position = std::countr_zero(value);
+    value &= value - 1;
+  }
+  return bits;
+}
+
+bool BitsToUint64(const integers& a, std::uint64_t& value) {
+  std::uint64_t bits = 0;
+  for (const std::int32_t position : a) {
+    if (position < 0 || position > 63) return false;
+    bits |= std::uint64_t{1} << position;
+  }
+  value = bits;
+  return true;
+}
+
+verdict ParseDecimalBits(std::string_view text, integers& number) {
+  if (text.empty()) return {flaw::empty, 0};
+  const std::size_t bad = text.find_first_not_of("0123456789");
+  if (bad != std::string_view::npos) return {flaw::nondigit, bad};
+  const std::size_t lead = text.find_first_not_of('0');
+  if (lead != std::string_view::npos && text.size() - lead > MostDigits)
+    throw std::overflow_error("ParseDecimalBits: the number may need a position above MaxPosition");
+  // Made before `number` is written, so that a failed allocation leaves it.
+  integers bits = DecimalToBits(text);
+  number = std::move(bits);
+  return {flaw::none, text.size()};
+}
+
+}  // namespace Devedizu
