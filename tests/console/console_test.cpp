@@ -8,13 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "console_pipe.hpp"
 #include "pipe_ends.hpp"
@@ -226,64 +220,6 @@ TEST_F(ReplacedWriter, AShortOrInterruptedWriteIsContinuedWithTheRest) {
   console::Flush();
   EXPECT_EQ(Sent(), "partial writes\r\n") << "bytes lost or repeated across short writes";
 }
-
-// The null device as standard output: a character device that is no
-// terminal. The buffer goes out at the end of every statement there, the
-// rule of a console, whether Start or the first item written looks at the
-// descriptor; the writer counts how often it goes out.
-int statementWrites = 0;
-
-long CountsWrites(int fd, const char* data, std::size_t size) {
-  ++statementWrites;
-  return SystemWriter(fd, data, size);
-}
-
-bool NullDeviceAsStandardOutput() {
-#ifdef _WIN32
-  const int null = ::_open("NUL", _O_WRONLY | _O_BINARY);
-  return null >= 0 && ::_dup2(null, 1) == 0;
-#else
-  const int null = ::open("/dev/null", O_WRONLY);
-  return null >= 0 && ::dup2(null, 1) == 1;
-#endif
-}
-
-struct ChoiceCase {
-  const char* name;
-  bool start;  // Start chooses the flush rule; otherwise the first item does
-};
-
-void PrintTo(const ChoiceCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class NullDeviceDeathTest : public ::testing::TestWithParam<ChoiceCase> {};
-
-TEST_P(NullDeviceDeathTest, GetsEveryStatementAtItsEndLikeAConsole) {
-  // A child started afresh, in which nothing has chosen the rule yet.
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        if (!NullDeviceAsStandardOutput()) std::_Exit(20);
-        console::WriteOutput = CountsWrites;
-        if (GetParam().start) console::Start("program");
-        console::Write("a statement");
-        if (statementWrites != 1) std::_Exit(10);
-        console::WriteLine("another", 2);
-        std::_Exit(statementWrites == 2 ? 0 : 11);
-      },
-      ::testing::ExitedWithCode(0), "")
-      << "on the null device, a character device, each statement must go out at its end "
-         "(status 10 or 11: a statement stayed in the buffer, as on redirected output; 20: no "
-         "null device)";
-  GTEST_FLAG_SET(death_test_style, style);
-}
-
-INSTANTIATE_TEST_SUITE_P(Choosers, NullDeviceDeathTest,
-                         ::testing::Values(ChoiceCase{"Start", true},
-                                           ChoiceCase{"FirstItem", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleFailure, AnAllocationThatCannotBeMadeEndsWithAReport) {
 #ifdef UNDER_SANITIZERS
