@@ -1,7 +1,8 @@
 // The console's system calls on Windows. The bytes go through WriteFile and
 // ReadFile on the descriptors' own handles, never through the C runtime's
 // text mode, which would turn every CR LF into CR CR LF. Windows errors are
-// turned into the errno values a POSIX system gives for the same failure.
+// turned into the errno values a POSIX system gives for the same failure
+// (windows_errors.cpp).
 #include <windows.h>
 
 #include <io.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 
 #include "platform.hpp"
+#include "windows_errors.hpp"
 
 namespace console::platform {
 namespace {
@@ -22,23 +24,13 @@ HANDLE HandleOf(int fd) {
   return h;
 }
 
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:             // the pipe's reader has closed its end
-    case ERROR_PIPE_NOT_CONNECTED:  // what wine gives for a POSIX pipe without a reader
-      return EPIPE;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    default:
-      return EIO;
-  }
-}
+static_assert(windowserrors::AccessDenied == ERROR_ACCESS_DENIED);
+static_assert(windowserrors::InvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(windowserrors::HandleDiskFull == ERROR_HANDLE_DISK_FULL);
+static_assert(windowserrors::BrokenPipe == ERROR_BROKEN_PIPE);
+static_assert(windowserrors::DiskFull == ERROR_DISK_FULL);
+static_assert(windowserrors::NoData == ERROR_NO_DATA);
+static_assert(windowserrors::PipeNotConnected == ERROR_PIPE_NOT_CONNECTED);
 
 // A single call moves at most this much, so that its count fits a DWORD.
 constexpr std::size_t LargestCall = 1u << 30;
@@ -64,7 +56,7 @@ long Write(int fd, const char* data, std::size_t size) {
   DWORD written = 0;
   const auto piece = static_cast<DWORD>(size < LargestCall ? size : LargestCall);
   if (!::WriteFile(h, data, piece, &written, nullptr)) {
-    errno = ErrnoOf(::GetLastError());
+    errno = windowserrors::ErrnoOf(::GetLastError());
     return -1;
   }
   return static_cast<long>(written);
@@ -81,7 +73,7 @@ long Read(int fd, char* data, std::size_t size) {
     if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED ||
         error == ERROR_INVALID_HANDLE)
       return 0;
-    errno = ErrnoOf(error);
+    errno = windowserrors::ErrnoOf(error);
     return -1;
   }
   return static_cast<long>(got);

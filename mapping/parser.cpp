@@ -42,12 +42,6 @@ void CloseInnermost(std::vector<item>& stack, std::size_t& top) {
 
 }  // namespace
 
-std::int32_t PowerOfTwo(std::int32_t n) {
-  // Shifted as unsigned, so that a shift into bit 31 is a bit pattern and
-  // not an overflow.
-  return static_cast<std::int32_t>(std::uint32_t{1} << (static_cast<std::uint32_t>(n) & 31u));
-}
-
 std::int32_t SetToNumber(std::string_view text) {
   // Only an opening brace takes a slot, and each is a character of the text:
   // while the k-th character is read, at most k - 1 slots are in use, so one

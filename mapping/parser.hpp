@@ -32,8 +32,12 @@ struct item {
 };
 
 // 1 shifted left by the low five bits of n, as a 32-bit pattern: 31 gives
-// the most negative number, 32 gives 1 again.
-std::int32_t PowerOfTwo(std::int32_t n);
+// the most negative number, 32 gives 1 again. Shifted as unsigned, so that a
+// shift into bit 31 is a bit pattern and not an overflow; constexpr, so that
+// the tests can have the compiler check that no count reaches 32.
+constexpr std::int32_t PowerOfTwo(std::int32_t n) {
+  return static_cast<std::int32_t>(std::uint32_t{1} << (static_cast<std::uint32_t>(n) & 31u));
+}
 
 // The number of the set that the first opening brace of `text` opens. Gives
 // 0 when that set is never closed, when the text holds no opening brace, and

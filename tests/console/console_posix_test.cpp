@@ -7,12 +7,15 @@
 #include "console.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +54,42 @@ TEST_F(ConsoleDeathTest, AReadErrorFirstWritesOutWhatIsPending) {
               "^program: read error on standard input: Is a directory\n$");
   EXPECT_EQ(Sent(), "the line before the read\r\n");
   ::close(directory);
+}
+
+// A signal whose handler was installed without SA_RESTART makes a waiting
+// read fail with EINTR. That is no failure of the input: the console reads
+// again. A timer interrupts the read many times over before its handler
+// sends the line that the read waits for.
+volatile std::sig_atomic_t interruptions = 0;
+int lineWriteEnd = -1;
+constexpr int InterruptionsBeforeTheLine = 20;
+
+void Interrupt(int) {
+  interruptions = interruptions + 1;
+  if (interruptions == InterruptionsBeforeTheLine) {
+    const char lineFeed = '\n';
+    (void)!::write(lineWriteEnd, &lineFeed, 1);
+  }
+}
+
+// Ends the child: 0 when the line was read after all the interruptions.
+[[noreturn]] void ReadWhileATimerInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = Interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the read itself returns EINTR
+  ::sigaction(SIGALRM, &action, nullptr);
+  const itimerval every5ms{{0, 5000}, {0, 5000}};
+  ::setitimer(ITIMER_REAL, &every5ms, nullptr);
+  const bool line = console::ReadLine();
+  std::_Exit(line && interruptions >= InterruptionsBeforeTheLine ? 0 : 12);
+}
+
+TEST_F(ConsoleDeathTest, AReadInterruptedByASignalIsMadeAgain) {
+  lineWriteEnd = InputWriteEnd();
+  EXPECT_EXIT(ReadWhileATimerInterrupts(), ::testing::ExitedWithCode(0), "")
+      << "a read interrupted by a signal must be made again, not end the program (status 2: "
+         "ended as a read error; 12: the line was not read)";
 }
 
 // End of input is sticky on every kind of device and for every kind of end:

@@ -44,6 +44,20 @@ TEST_F(Piped, TerminalOutputGoesOutAtTheEndOfEveryStatement) {
   EXPECT_EQ(Sent(), longText);
 }
 
+// Attach starts the new output empty: an item put before it, whose
+// statement never ended, belongs to the old output and goes nowhere.
+TEST_F(Piped, AttachDropsTheItemsOfAnUnfinishedStatement) {
+  for (const bool isTerminal : {true, false}) {
+    console::Put("put before the attach");
+    AttachConsole(isTerminal);
+    console::WriteLine("after");
+    console::Flush();
+    EXPECT_EQ(Sent(), "after\r\n")
+        << "an item put before Attach went to the output attached after it (attached as "
+        << (isTerminal ? "a terminal" : "redirected output") << ")";
+  }
+}
+
 TEST_F(Piped, FinishWritesWhatIsLeftAndSucceeds) {
   console::Write("tail");
   const int writer = TakeWriteEnd();  // Finish closes it

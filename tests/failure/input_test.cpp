@@ -125,6 +125,8 @@ TEST(UnusualInput, AGibibyteLineWithoutALineFeedIsReadInBoundedMemory) {
   ExpectPassesThenBrokenPipe(outcome, 2);
   std::printf("peak resident memory after an empty input: %ld KiB, after a 1 GiB line: %ld KiB\n",
               empty.peakRssKb, outcome.peakRssKb);
+  if (empty.peakRssKb < 0 || outcome.peakRssKb < 0)
+    GTEST_SKIP() << "the system gave no peak resident memory for the program";
   // A line held whole would take 1024 MiB more.
   EXPECT_GT(empty.peakRssKb, 0);
   EXPECT_LT(outcome.peakRssKb, empty.peakRssKb + 64 * 1024) << "peak resident memory in KiB";

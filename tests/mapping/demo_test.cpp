@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "capture.hpp"
+#include "operation.hpp"
 #include "sets.hpp"
 
 namespace {
@@ -99,6 +100,50 @@ TEST(ShowOperation, ResultsAgreeWithExactArithmeticWrappedToThirtyTwoBits) {
         EXPECT_EQ(OperationLine(op, a, b), Lines({expected})) << a << op << b;
       }
     }
+  }
+}
+
+// Operations whose exact result does not fit in 32 bits, with the result
+// wrapped around.
+struct WrapCase {
+  char op;
+  std::int32_t a, b, result;
+};
+
+constexpr WrapCase WrapCases[] = {
+    {'*', 65536, 65536, 0},
+    {'*', -65536, 65536, 0},
+    {'*', 46341, 46341, -2147479015},  // 2^31 + 4633, less 2^32
+    {'*', Max, 2, -2},
+    {'*', Max, Max, 1},
+    {'*', Min, -1, Min},
+    {'*', Min, Min, 0},
+    {'+', Max, 1, Min},
+    {'+', Min, Min, 0},
+    {'-', Min, 1, Max},
+    {'-', Max, -2, Min + 1},
+    {'/', Min, -1, Min},
+};
+
+constexpr bool EveryOperationWraps() {
+  for (const WrapCase c : WrapCases)
+    if (mapping::Operate(c.op, c.a, c.b) != std::optional<std::int32_t>(c.result)) return false;
+  return true;
+}
+
+// Evaluated by the compiler, for which a signed overflow is an error. At run
+// time the machine wraps a signed product to the same bits as the unsigned
+// one, so only here does a sum, difference or product taken in signed
+// arithmetic fail, in every build.
+static_assert(EveryOperationWraps(),
+              "the arithmetic lines' operations must wrap around in unsigned arithmetic");
+
+TEST(ShowOperation, ResultsThatDoNotFitWrapAround) {
+  for (const WrapCase c : WrapCases) {
+    const std::string expected = std::to_string(c.a) + c.op + std::to_string(c.b) + " = " +
+                                 mapping::NumberToSet(c.a) + c.op + mapping::NumberToSet(c.b) +
+                                 " = " + mapping::NumberToSet(c.result);
+    EXPECT_EQ(OperationLine(c.op, c.a, c.b), Lines({expected})) << c.a << c.op << c.b;
   }
 }
 

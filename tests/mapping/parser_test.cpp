@@ -71,13 +71,37 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"StrayBracesAroundASet", "}}{{}{{}}}}}", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PowerCase {
+  std::int32_t n, power;
+};
+
+constexpr PowerCase PowerCases[] = {{0, 1},
+                                    {1, 2},
+                                    {5, 32},
+                                    {30, 1 << 30},
+                                    {31, Min},
+                                    {32, 1},
+                                    {33, 2},
+                                    {63, Min},
+                                    {-1, Min},
+                                    {Min, 1},
+                                    {std::numeric_limits<std::int32_t>::max(), Min}};
+
+constexpr bool EveryPowerShiftsByTheLowFiveBits() {
+  for (const PowerCase c : PowerCases)
+    if (mapping::PowerOfTwo(c.n) != c.power) return false;
+  return true;
+}
+
+// Evaluated by the compiler, for which a shift by 32 or more is an error. At
+// run time the machine masks the count itself and an unmasked shift would
+// give the same bits, so only here does a count that is not cut to its low
+// five bits fail, in every build.
+static_assert(EveryPowerShiftsByTheLowFiveBits(),
+              "PowerOfTwo must shift by the low five bits of its count");
+
 TEST(PowerOfTwo, ShiftsByTheLowFiveBits) {
-  struct Case {
-    std::int32_t n, power;
-  };
-  for (const Case c : {Case{0, 1}, Case{1, 2}, Case{5, 32}, Case{30, 1 << 30}, Case{31, Min},
-                       Case{32, 1}, Case{33, 2}, Case{63, Min}, Case{-1, Min}, Case{Min, 1},
-                       Case{std::numeric_limits<std::int32_t>::max(), Min}})
+  for (const PowerCase c : PowerCases)
     EXPECT_EQ(mapping::PowerOfTwo(c.n), c.power) << "n = " << c.n;
 }
 

@@ -66,8 +66,10 @@ struct Outcome {
   int status = -1;  // exit status when exited
   int signal = 0;   // the signal that ended it otherwise
   bool timedOut = false;
-  bool wentQuiet = false;          // stopped after quietMs without output
-  long peakRssKb = 0;              // the child's peak resident memory
+  bool wentQuiet = false;  // stopped after quietMs without output
+  // The child's peak resident memory, or -1 where the system gave no figure
+  // for it (wine gives one only while the child runs).
+  long peakRssKb = -1;
   std::vector<long> rssKbAtLines;  // VmRSS at each count of rssAtLines reached
 };
 

@@ -82,11 +82,15 @@ std::string Quoted(const std::string& argument) {
   return quoted + '"';
 }
 
+// The working set in KiB, or -1 when the system gives no figure. wine has
+// one only while the process runs: once it has ended, the call succeeds with
+// every counter 0, which no running process has.
 long WorkingSetKb(HANDLE process, bool peak) {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (!::GetProcessMemoryInfo(process, &counters, sizeof counters)) return 0;
-  return static_cast<long>((peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize) / 1024);
+  if (!::GetProcessMemoryInfo(process, &counters, sizeof counters)) return -1;
+  const SIZE_T bytes = peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
+  return bytes == 0 ? -1 : static_cast<long>(bytes / 1024);
 }
 
 // Reads `from` to its end into `into`.
@@ -199,7 +203,9 @@ Outcome Run(const Launch& launch) {
 
   // The time limit: past it the program is ended, which closes its pipes
   // and so ends every read below. Meanwhile the peak working set is taken
-  // as it grows: once the program has ended there is none to ask for.
+  // as it grows. wine has no figure for a program that has ended, and a
+  // short run can end before the first of these: the stop after some lines
+  // below takes one more while the program still runs.
   std::thread watchdog([&] {
     const auto deadline = ::GetTickCount64() + static_cast<ULONGLONG>(launch.timeoutMs);
     while (::WaitForSingleObject(process.h, 20) == WAIT_TIMEOUT) {
@@ -224,6 +230,7 @@ Outcome Run(const Launch& launch) {
   // limit, a quiet program and a stop after some lines are all seen in time.
   std::size_t lines = 0;
   std::size_t samples = 0;
+  long peakAtStop = -1;  // the watchdog has the outcome's figure to itself
   auto lastOutput = std::chrono::steady_clock::now();
   const HANDLE outRead = out.read.h != nullptr ? out.read.h : outFileRead.h;
   const bool fromFile = outRead == outFileRead.h;
@@ -251,6 +258,9 @@ Outcome Run(const Launch& launch) {
       break;
     }
     if (launch.stopAfterLines > 0 && lines >= launch.stopAfterLines) {
+      // A program that goes on writing is still running here: it cannot end
+      // before it meets the reader's going away.
+      peakAtStop = WorkingSetKb(process.h, true);
       // A file has no reader to lose: the program is stopped instead.
       if (fromFile) ::TerminateProcess(process.h, 255);
       break;
@@ -268,7 +278,7 @@ Outcome Run(const Launch& launch) {
   ::GetExitCodeProcess(process.h, &code);
   outcome.exited = !outcome.timedOut;
   outcome.status = static_cast<int>(code);
-  outcome.peakRssKb = std::max(outcome.peakRssKb, WorkingSetKb(process.h, true));
+  outcome.peakRssKb = std::max({outcome.peakRssKb, peakAtStop, WorkingSetKb(process.h, true)});
   return outcome;
 }
 
