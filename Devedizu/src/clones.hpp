@@ -36,3 +36,12 @@
 #else
 #define DEVEDIZU_WIDE_VECTORS
 #endif
+
+// The sanitizer builds, whose arithmetic takes the portable path (paths.cpp).
+#if defined(DEVEDIZU_SANITIZER_RUNS_LATE) || defined(__SANITIZE_ADDRESS__)
+#define DEVEDIZU_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define DEVEDIZU_SANITIZED 1
+#endif
+#endif
