@@ -236,59 +236,58 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Input
 // over both has one exit test; what is left of one input then meets the
 // carries one entry at a time until an entry comes above the top, and the
 // rest of it follows as a block.
-std::size_t paths::MergeAndCarryPortable(const std::int32_t* a, std::size_t m,
-                                         const std::int32_t* b, std::size_t n, std::int32_t* out) {
-  std::size_t bBelowLast = n;
-  while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
-    --bBelowLast;
-  std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
-  while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
-    --aUpToLast;
-  const std::size_t both = std::min(m + bBelowLast, n + aUpToLast);
-  const std::int32_t* pa = a;
-  const std::int32_t* pb = b;
-  std::int32_t x = pa[0], x1 = pa[1];
-  std::int32_t y = pb[0], y1 = pb[1];
-  // The merge's step of Merge, without a branch (positions.hpp): both
-  // candidates are stored, b's first and a's at the index moved on by the
-  // choice, so that the one taken ends at out[k] and no conditional move
-  // picks it; the entries the next steps may need are read ahead.
-  std::int32_t* po = out;
-  const auto merge = [&] {
-    const std::int32_t x2 = pa[2];
-    const std::int32_t y2 = pb[2];
-    const bool takeB = y < x;
-    const std::size_t moveB = takeB ? 1 : 0;
-    po[0] = y;
-    po[moveB] = x;
-    ++po;
-    const std::int32_t nextX = takeB ? x : x1;
-    const std::int32_t nextX1 = takeB ? x1 : x2;
-    const std::int32_t nextY = takeB ? y1 : y;
-    const std::int32_t nextY1 = takeB ? y2 : y1;
-    x = nextX;
-    x1 = nextX1;
-    y = nextY;
-    y1 = nextY1;
-    pa += moveB ^ 1;
-    pb += moveB;
-  };
-  // The carry pass's step of FoldCarries's canonical loop, on the entry the
-  // merge has just stored: the top of the sum is held apart, and out[r] is
-  // where it will go. The sum never runs ahead of the merge, so the carry
-  // pass writes only where the merge has finished.
-  merge();
-  auto t = static_cast<std::uint32_t>(out[0]);
-  std::size_t r = 0;
+std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                     std::size_t n, std::int32_t* out, std::size_t r,
+                                     std::uint32_t t) {
+  // The carry pass's step of FoldCarries's canonical loop: the top of the
+  // sum is held apart, and out[r] is where it will go.
   const auto fold = [&](std::uint32_t e) {
     out[r] = static_cast<std::int32_t>(std::min(t, e));
     r += e != t ? 1 : 0;
     t = e + (t >= e ? 1u : 0u);
   };
-  for (std::size_t k = 1; k < both; ++k) {
-    merge();
-    fold(static_cast<std::uint32_t>(out[k]));
+  const std::int32_t* pa = a;
+  const std::int32_t* pb = b;
+  if (m > 0 && n > 0) {
+    std::size_t bBelowLast = n;
+    while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
+      --bBelowLast;
+    std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
+    while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
+      --aUpToLast;
+    const std::size_t both = std::min(m + bBelowLast, n + aUpToLast);
+    std::int32_t x = pa[0], x1 = pa[1];
+    std::int32_t y = pb[0], y1 = pb[1];
+    // The merge's step of Merge, without a branch (positions.hpp): both
+    // candidates are stored, b's first and a's at the index moved on by the
+    // choice, so that the one taken ends at merged[k] and no conditional
+    // move picks it; the entries the next steps may need are read ahead.
+    // The merged entries go where the sum will, from out[r] on: the sum
+    // never runs ahead of them, so the carry pass writes only where the
+    // merge has finished.
+    std::int32_t* const merged = out + r;
+    for (std::size_t k = 0; k < both; ++k) {
+      const std::int32_t x2 = pa[2];
+      const std::int32_t y2 = pb[2];
+      const bool takeB = y < x;
+      const std::size_t moveB = takeB ? 1 : 0;
+      merged[k] = y;
+      merged[k + moveB] = x;
+      const std::int32_t nextX = takeB ? x : x1;
+      const std::int32_t nextX1 = takeB ? x1 : x2;
+      const std::int32_t nextY = takeB ? y1 : y;
+      const std::int32_t nextY1 = takeB ? y2 : y1;
+      x = nextX;
+      x1 = nextX1;
+      y = nextY;
+      y1 = nextY1;
+      pa += moveB ^ 1;
+      pb += moveB;
+      fold(static_cast<std::uint32_t>(merged[k]));
+    }
   }
+  // One input is used up; the rest of the other meets the carries until an
+  // entry comes above the top, and then follows as a block.
   const bool aLeft = pa != a + m;
   const std::int32_t* p = aLeft ? pa : pb;
   const std::int32_t* const end = aLeft ? a + m : b + n;
@@ -298,6 +297,14 @@ std::size_t paths::MergeAndCarryPortable(const std::int32_t* a, std::size_t m,
   const auto rest = static_cast<std::size_t>(end - p);
   positions::CopyEntries(p, rest, out + r);
   return r + rest;
+}
+
+std::size_t paths::MergeAndCarryPortable(const std::int32_t* a, std::size_t m,
+                                         const std::int32_t* b, std::size_t n, std::int32_t* out) {
+  // The first entry taken is the first top.
+  if (b[0] < a[0])
+    return MergeAndCarryFrom(a, m, b + 1, n - 1, out, 0, static_cast<std::uint32_t>(b[0]));
+  return MergeAndCarryFrom(a + 1, m - 1, b, n, out, 0, static_cast<std::uint32_t>(a[0]));
 }
 
 namespace positions {
@@ -310,13 +317,6 @@ std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::siz
   if (m == 0 || n == 0) {
     CopyEntries(m == 0 ? b : a, m + n, out);
     return m + n;
-  }
-  if (inputs == Inputs::Canonical) {
-    const std::size_t length = AddInto(a, m, b, n, out);
-    const std::int32_t sentinel = OneAbove(std::max(a[m - 1], b[n - 1]));
-    FillBlocks(a, m, sentinel);
-    FillBlocks(b, n, sentinel);
-    return length;
   }
   const MergeRuns runs = Merge(a, m, b, n, out, inputs);
   return FoldCarries(out, m + n, runs, inputs);
@@ -365,12 +365,16 @@ integers MergeBits(integers& a, integers& b) {
 integers AddBits(const integers& a, const integers& b) {
   const workspace::GiveBackOnExit giveBack;
   workspace::arrays& kept = workspace::kept;
-  // The copies that the merge uses up.
+  // The copies, with the slack that the merge reads ahead into; the merge of
+  // arrays that break the invariant uses them up.
   const std::span<std::int32_t> copyA = CopyInto(a, kept.copyA);
   const std::span<std::int32_t> copyB = CopyInto(b, kept.copyB);
-  std::int32_t* const sum = Take(kept.result, a.size() + b.size());
+  std::int32_t* const sum = Take(kept.result, a.size() + b.size() + Slack);
+  const Inputs inputs = InputsOf(a, b);
   const std::size_t length =
-      AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, InputsOf(a, b));
+      inputs == Inputs::Canonical
+          ? AddInto(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum)
+          : AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, inputs);
   return integers(sum, sum + length);
 }
 

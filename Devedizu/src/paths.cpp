@@ -13,7 +13,7 @@ namespace {
 bool ProcessorHasAvx2() {
 #if defined(DEVEDIZU_AVX2_LOOPS)
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
 #else
   return false;
 #endif

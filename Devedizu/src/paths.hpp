@@ -39,6 +39,14 @@ std::size_t MergeAndCarryPortable(const std::int32_t* a, std::size_t m, const st
 std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                               std::size_t n, std::int32_t* out);
 
+// The scalar step that every path ends with: out[0..r) is the sum so far and
+// t its top, which entries still to come may carry into; merges the rest,
+// a[0..m) and b[0..n), either of which may be empty, with the slack after
+// their ends, and folds them in. No entry still to come is below t - 1.
+// Gives the length of the sum.
+std::size_t MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                              std::size_t n, std::int32_t* out, std::size_t r, std::uint32_t t);
+
 // True when this build has the path and the processor can run it.
 bool Runs(path p);
 const char* Name(path p);

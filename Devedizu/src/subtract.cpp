@@ -163,9 +163,15 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   // The complement is ascending, and the slack of each working array is
   // there for the merges that read ahead.
   std::int32_t low[1 + Slack] = {smaller[0]};
+  // Canonical working arrays, which nothing reads afterwards, are added
+  // without the sentinel fill.
   std::int32_t* const plusLow = Take(kept.plusLow, c + 1 + Slack);
+  std::int32_t* const sum = Take(out, larger.size() + c + 1 + Slack);
+  if (inputs == Inputs::Canonical) {
+    const std::size_t c2 = AddInto(complement, c, low, 1, plusLow);
+    return AddInto(larger.data(), larger.size(), plusLow, c2, sum) - 1;
+  }
   const std::size_t c2 = AddUsingUp(complement, c, low, 1, plusLow, inputs);
-  std::int32_t* const sum = Take(out, larger.size() + c2 + Slack);
   const std::size_t length = AddUsingUp(larger.data(), larger.size(), plusLow, c2, sum, inputs);
   // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
   return length - 1;

@@ -12,13 +12,16 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Devedizu/Devedizu.hpp"
 #include "gmp_number.hpp"
+#include "paths.hpp"
 
 namespace {
 
 using Devedizu::integers;
+namespace paths = Devedizu::paths;
 
 using gmpref::Number;
 
@@ -202,7 +205,24 @@ TEST(Differential, BitPatternsConvertToDecimalAndBack) {
   }
 }
 
-TEST(Differential, AddBitsAddsInEitherOrder) {
+// The arithmetic's tests run once on each path of its hot step that the
+// processor supports, chosen through the library's internal seam.
+class DifferentialOnEachPath : public ::testing::TestWithParam<paths::path> {
+ protected:
+  void SetUp() override {
+    saved = paths::Chosen();
+    paths::Use(GetParam());
+    ASSERT_EQ(paths::Chosen(), GetParam());
+  }
+  void TearDown() override {
+    paths::Use(saved);
+  }
+
+ private:
+  paths::path saved = paths::path::Portable;
+};
+
+TEST_P(DifferentialOnEachPath, AddBitsAddsInEitherOrder) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 2);
@@ -224,7 +244,7 @@ TEST(Differential, AddBitsAddsInEitherOrder) {
   }
 }
 
-TEST(Differential, SubtractBitsGivesTheDifferenceInEitherOrder) {
+TEST_P(DifferentialOnEachPath, SubtractBitsGivesTheDifferenceInEitherOrder) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 3);
@@ -259,7 +279,7 @@ TEST(Differential, SubtractBitsGivesTheDifferenceInEitherOrder) {
   }
 }
 
-TEST(Differential, DivideBitsOnRandomOperands) {
+TEST_P(DifferentialOnEachPath, DivideBitsOnRandomOperands) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 4);
@@ -272,7 +292,7 @@ TEST(Differential, DivideBitsOnRandomOperands) {
   }
 }
 
-TEST(Differential, DivideBitsOnHardShapes) {
+TEST_P(DifferentialOnEachPath, DivideBitsOnHardShapes) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 5);
@@ -332,7 +352,7 @@ TEST(Differential, DivideBitsOnHardShapes) {
   }
 }
 
-TEST(Differential, DivideBitsOnTheBatteryShape) {
+TEST_P(DifferentialOnEachPath, DivideBitsOnTheBatteryShape) {
   // A 1000-digit text over a 100-digit text, through both conversions.
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
@@ -356,5 +376,17 @@ TEST(Differential, DivideBitsOnTheBatteryShape) {
     ASSERT_EQ(Devedizu::BitsToDecimal(r), Decimal(nr)) << dividend << " / " << divisor;
   }
 }
+
+std::vector<paths::path> RunningPaths() {
+  std::vector<paths::path> running;
+  for (const paths::path p : paths::All)
+    if (paths::Runs(p)) running.push_back(p);
+  return running;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DifferentialOnEachPath, ::testing::ValuesIn(RunningPaths()),
+                         [](const ::testing::TestParamInfo<paths::path>& info) {
+                           return std::string(paths::Name(info.param));
+                         });
 
 }  // namespace
