@@ -230,7 +230,9 @@ TEST(ChosenPath, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
   std::printf("the arithmetic takes the %s path\n", paths::Name(paths::Chosen()));
   EXPECT_TRUE(paths::Runs(paths::Chosen()));
 #if !defined(DEVEDIZU_SANITIZED)
-  if (paths::Runs(paths::path::Avx2)) EXPECT_EQ(paths::Chosen(), paths::path::Avx2);
+  if (paths::Runs(paths::path::Avx2)) {
+    EXPECT_EQ(paths::Chosen(), paths::path::Avx2);
+  }
 #else
   EXPECT_EQ(paths::Chosen(), paths::path::Portable);
 #endif
