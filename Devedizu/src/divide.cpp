@@ -109,6 +109,9 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
     CopyEntries(a.data(), a.size(), own);
     std::swap(kept.remainder, kept.nextRemainder);
     std::size_t length = a.size();
+    // The remainder's entries below the lowest position a subtraction has
+    // reached, which no subtraction has changed.
+    std::size_t below = length;
     // The divisor's complement over its own span, made once: each lined-up
     // divisor's is this one shifted.
     std::int32_t* const marked = kept.divisor.data();
@@ -126,7 +129,7 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
         --shift;
         ShiftBits(divisor, *smallest, *largest, shift, shifted);
       }
-      length = SubtractLinedUp(r, length, lined, complement, shift);
+      length = SubtractLinedUp(r, length, below, lined, complement, shift);
       shifts.push_back(shift);
     }
     rest = {kept.remainder.data(), length};

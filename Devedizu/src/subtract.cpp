@@ -195,10 +195,13 @@ std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t l
 //     carry only goes up. The merge takes R's entries below lo first and the
 //     carry pass leaves them where they are, so only the part from lo up is
 //     merged, from a copy, and the sum written over it in R's own storage.
-std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length,
+std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length, std::size_t& below,
                             std::span<const std::int32_t> lined,
                             std::span<const std::int32_t> divisorComplement, std::int32_t shift) {
-  if (compare::Equal({rest, length}, lined)) return 0;
+  if (compare::Equal({rest, length}, lined)) {
+    below = 0;
+    return 0;
+  }
   workspace::arrays& kept = workspace::kept;
   const std::int32_t lo = lined.front();
   const std::int32_t top = rest[length - 1];
@@ -216,7 +219,9 @@ std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length,
   std::int32_t* const plusLow = Take(kept.plusLow, c + 1 + Slack);
   const std::size_t c2 = AddInto(complement, c, low, 1, plusLow);
 
-  const std::size_t below = CountBelow(rest, length, lo);
+  // The entries below lo are the last of those below the previous lo.
+  while (below > 0 && rest[below - 1] >= lo)
+    --below;
   const std::size_t changing = length - below;
   std::int32_t* const part = Take(kept.nextRemainder, changing + Slack);
   CopyEntries(rest + below, changing, part);
