@@ -18,6 +18,11 @@
 // made by a carry, leaving both operands' copies to come) it slides in between
 // and R stays strictly ascending. No position arrives a third time, so no
 // other case is left, and R is canonical without a second pass.
+//
+// The two steps here, Merge and FoldCarries, are the reference. Canonical
+// working arrays that nothing reads afterwards (AddInto) take one of the
+// paths of paths.hpp instead, which fuse the two steps into one loop and
+// give the same list.
 
 #include "add.hpp"
 

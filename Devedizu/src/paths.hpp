@@ -8,9 +8,11 @@
 //   - Portable: plain C++, one entry a step; every build has it, and it is
 //     the only path on 64-bit ARM, on Windows, in the sanitizer builds and
 //     with -DDEVEDIZU_NO_CLONES.
-//   - Avx2: the merge 16 entries a step on 8-lane vectors (add_avx2.cpp);
-//     compiled on x86-64 with GCC or Clang and the GNU C library, and chosen
-//     where the processor has AVX2.
+//   - Avx2: the merge and the carry pass 16 entries a step on 8-lane vectors
+//     (add_avx2.cpp); compiled on x86-64 with GCC or Clang and the GNU C
+//     library, and chosen where the processor has AVX2 (and popcnt).
+// Both end in the same scalar step (MergeAndCarryFrom) for what is left of
+// an input when it holds fewer entries than a vector step takes.
 // A wider path (AVX-512, say) slots in as one more name here, one more file
 // beside add_avx2.cpp and one more case in paths.cpp's choice.
 //
