@@ -18,6 +18,11 @@
 // made by a carry, leaving both operands' copies to come) it slides in between
 // and R stays strictly ascending. No position arrives a third time, so no
 // other case is left, and R is canonical without a second pass.
+//
+// The two steps here, Merge and FoldCarries, are the reference. Canonical
+// working arrays that nothing reads afterwards (AddInto) take one of the
+// paths of paths.hpp instead, which fuse the two steps into one loop and
+// give the same list.
 
 #include "add.hpp"
 
@@ -25,6 +30,7 @@
 
 #include "Devedizu/arithmetic.hpp"
 #include "clones.hpp"
+#include "paths.hpp"
 #include "positions.hpp"
 #include "workspace.hpp"
 
@@ -218,7 +224,95 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Input
 
 }  // namespace
 
-// ---- Merge and carry pass ----------------------------------------------------
+// ---- Merge and carry pass in one loop ----------------------------------------
+
+}  // namespace positions
+
+// The portable path of the merge fused with the carry pass: the two steps
+// above, one entry at a time, in one loop whose merged entry goes straight
+// into the carry pass instead of through the merged list. Its contract is in
+// paths.hpp: it gives exactly what Merge and then FoldCarries give on
+// canonical inputs, and leaves the inputs as they were.
+//
+// The merge's step is the one of Merge, with the entries read ahead; the
+// carry pass's step is the one of FoldCarries's canonical loop. The two
+// chains run side by side: the merge's choice does not wait on the carries.
+// Canonical inputs run out at steps known in advance (Merge), so the loop
+// over both has one exit test; what is left of one input then meets the
+// carries one entry at a time until an entry comes above the top, and the
+// rest of it follows as a block.
+std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                     std::size_t n, std::int32_t* out, std::size_t r,
+                                     std::uint32_t t) {
+  // The carry pass's step of FoldCarries's canonical loop: the top of the
+  // sum is held apart, and out[r] is where it will go.
+  const auto fold = [&](std::uint32_t e) {
+    out[r] = static_cast<std::int32_t>(std::min(t, e));
+    r += e != t ? 1 : 0;
+    t = e + (t >= e ? 1u : 0u);
+  };
+  const std::int32_t* pa = a;
+  const std::int32_t* pb = b;
+  if (m > 0 && n > 0) {
+    std::size_t bBelowLast = n;
+    while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
+      --bBelowLast;
+    std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
+    while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
+      --aUpToLast;
+    const std::size_t both = std::min(m + bBelowLast, n + aUpToLast);
+    std::int32_t x = pa[0], x1 = pa[1];
+    std::int32_t y = pb[0], y1 = pb[1];
+    // The merge's step of Merge, without a branch (positions.hpp): both
+    // candidates are stored, b's first and a's at the index moved on by the
+    // choice, so that the one taken ends at merged[k] and no conditional
+    // move picks it; the entries the next steps may need are read ahead.
+    // The merged entries go where the sum will, from out[r] on: the sum
+    // never runs ahead of them, so the carry pass writes only where the
+    // merge has finished.
+    std::int32_t* const merged = out + r;
+    for (std::size_t k = 0; k < both; ++k) {
+      const std::int32_t x2 = pa[2];
+      const std::int32_t y2 = pb[2];
+      const bool takeB = y < x;
+      const std::size_t moveB = takeB ? 1 : 0;
+      merged[k] = y;
+      merged[k + moveB] = x;
+      const std::int32_t nextX = takeB ? x : x1;
+      const std::int32_t nextX1 = takeB ? x1 : x2;
+      const std::int32_t nextY = takeB ? y1 : y;
+      const std::int32_t nextY1 = takeB ? y2 : y1;
+      x = nextX;
+      x1 = nextX1;
+      y = nextY;
+      y1 = nextY1;
+      pa += moveB ^ 1;
+      pb += moveB;
+      fold(static_cast<std::uint32_t>(merged[k]));
+    }
+  }
+  // One input is used up; the rest of the other meets the carries until an
+  // entry comes above the top, and then follows as a block.
+  const bool aLeft = pa != a + m;
+  const std::int32_t* p = aLeft ? pa : pb;
+  const std::int32_t* const end = aLeft ? a + m : b + n;
+  for (; p != end && static_cast<std::uint32_t>(*p) <= t; ++p)
+    fold(static_cast<std::uint32_t>(*p));
+  out[r++] = static_cast<std::int32_t>(t);
+  const auto rest = static_cast<std::size_t>(end - p);
+  positions::CopyEntries(p, rest, out + r);
+  return r + rest;
+}
+
+std::size_t paths::MergeAndCarryPortable(const std::int32_t* a, std::size_t m,
+                                         const std::int32_t* b, std::size_t n, std::int32_t* out) {
+  // The first entry taken is the first top.
+  if (b[0] < a[0])
+    return MergeAndCarryFrom(a, m, b + 1, n - 1, out, 0, static_cast<std::uint32_t>(b[0]));
+  return MergeAndCarryFrom(a + 1, m - 1, b, n, out, 0, static_cast<std::uint32_t>(a[0]));
+}
+
+namespace positions {
 
 // The addition; its contract is in add.hpp.
 std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
@@ -231,6 +325,29 @@ std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::siz
   }
   const MergeRuns runs = Merge(a, m, b, n, out, inputs);
   return FoldCarries(out, m + n, runs, inputs);
+}
+
+// The addition that leaves its inputs alone; its contract is in add.hpp.
+std::size_t AddInto(const std::int32_t* a, std::size_t m, const std::int32_t* b, std::size_t n,
+                    std::int32_t* out) {
+  if (m == 0 || n == 0) {
+    CopyEntries(m == 0 ? b : a, m + n, out);
+    return m + n;
+  }
+  // The run of one input below the other's first entry goes through as a
+  // block, as in Merge; its last entry starts the fused loop, which then
+  // finds the sum's top there.
+  const std::size_t i = a[0] <= b[0] ? CountAtMost(a, m, b[0]) : 0;
+  const std::size_t j = i == 0 ? CountBelow(b, n, a[0]) : 0;
+  if (i > 1) {
+    CopyEntries(a, i - 1, out);
+    return i - 1 + paths::MergeAndCarry(a + (i - 1), m - (i - 1), b, n, out + (i - 1));
+  }
+  if (j > 1) {
+    CopyEntries(b, j - 1, out);
+    return j - 1 + paths::MergeAndCarry(a, m, b + (j - 1), n - (j - 1), out + (j - 1));
+  }
+  return paths::MergeAndCarry(a, m, b, n, out);
 }
 
 }  // namespace positions
@@ -253,12 +370,16 @@ integers MergeBits(integers& a, integers& b) {
 integers AddBits(const integers& a, const integers& b) {
   const workspace::GiveBackOnExit giveBack;
   workspace::arrays& kept = workspace::kept;
-  // The copies that the merge uses up.
+  // The copies, with the slack that the merge reads ahead into; the merge of
+  // arrays that break the invariant uses them up.
   const std::span<std::int32_t> copyA = CopyInto(a, kept.copyA);
   const std::span<std::int32_t> copyB = CopyInto(b, kept.copyB);
-  std::int32_t* const sum = Take(kept.result, a.size() + b.size());
+  std::int32_t* const sum = Take(kept.result, a.size() + b.size() + Slack);
+  const Inputs inputs = InputsOf(a, b);
   const std::size_t length =
-      AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, InputsOf(a, b));
+      inputs == Inputs::Canonical
+          ? AddInto(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum)
+          : AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, inputs);
   return integers(sum, sum + length);
 }
 

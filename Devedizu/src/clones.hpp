@@ -36,3 +36,20 @@
 #else
 #define DEVEDIZU_WIDE_VECTORS
 #endif
+
+// The hand-written AVX2 loops (add_avx2.cpp, paths.hpp) are compiled where the
+// clones are, and in the sanitizer builds too, so that the tests run them
+// under the sanitizers; but a sanitizer build's arithmetic takes the portable
+// path (paths.cpp), as its Windows and 64-bit ARM builds do.
+#if defined(__x86_64__) && defined(__GLIBC__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(DEVEDIZU_NO_CLONES)
+#define DEVEDIZU_AVX2_LOOPS 1
+#endif
+
+#if defined(DEVEDIZU_SANITIZER_RUNS_LATE) || defined(__SANITIZE_ADDRESS__)
+#define DEVEDIZU_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define DEVEDIZU_SANITIZED 1
+#endif
+#endif

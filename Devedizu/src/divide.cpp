@@ -100,6 +100,40 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
   std::vector<std::int32_t>& shifts = kept.shifts;
   shifts.clear();
   // Invariant: rest = a - divisor * (the sum of 2^s over the shifts s).
+  if (inputs == Inputs::Canonical) {
+    // The remainder is worked on in place, in storage with room for what
+    // SubtractLinedUp may write: the entries below a lined-up divisor are
+    // the dividend's own, and the rest spans no more than the divisor.
+    const auto span = static_cast<std::size_t>(divisor.back() - divisor.front()) + 2;
+    std::int32_t* const own = Take(kept.nextRemainder, a.size() + 2 * span + 2 * Slack);
+    CopyEntries(a.data(), a.size(), own);
+    std::swap(kept.remainder, kept.nextRemainder);
+    std::size_t length = a.size();
+    // The remainder's entries below the lowest position a subtraction has
+    // reached, which no subtraction has changed.
+    std::size_t below = length;
+    // The divisor's complement over its own span, made once: each lined-up
+    // divisor's is this one shifted.
+    std::int32_t* const marked = kept.divisor.data();
+    marked[divisor.size()] = -1;
+    std::int32_t* const spare = Take(kept.divisorComplement, span + 2 * Slack);
+    const std::span<const std::int32_t> complement(
+        spare, ComplementInto(marked, divisor.size() + 1, divisor.front(), divisor.back(), spare));
+    while (static_cast<std::int64_t>(shifts.size()) < maxShifts &&
+           !compare::Less({kept.remainder.data(), length}, divisor)) {
+      std::int32_t* const r = kept.remainder.data();
+      std::int32_t shift = r[length - 1] - divisor.back();
+      ShiftBits(divisor, *smallest, *largest, shift, shifted);
+      const std::span<std::int32_t> lined(shifted, divisor.size());
+      if (compare::Less({r, length}, lined)) {
+        --shift;
+        ShiftBits(divisor, *smallest, *largest, shift, shifted);
+      }
+      length = SubtractLinedUp(r, length, below, lined, complement, shift);
+      shifts.push_back(shift);
+    }
+    rest = {kept.remainder.data(), length};
+  }
   while (static_cast<std::int64_t>(shifts.size()) < maxShifts && !compare::Less(rest, divisor)) {
     std::int64_t shift = std::int64_t{rest.back()} - divisor.back();
     ShiftBits(divisor, *smallest, *largest, shift, shifted);

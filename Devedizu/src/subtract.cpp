@@ -163,12 +163,70 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   // The complement is ascending, and the slack of each working array is
   // there for the merges that read ahead.
   std::int32_t low[1 + Slack] = {smaller[0]};
+  // Canonical working arrays, which nothing reads afterwards, are added
+  // without the sentinel fill.
   std::int32_t* const plusLow = Take(kept.plusLow, c + 1 + Slack);
+  std::int32_t* const sum = Take(out, larger.size() + c + 1 + Slack);
+  if (inputs == Inputs::Canonical) {
+    const std::size_t c2 = AddInto(complement, c, low, 1, plusLow);
+    return AddInto(larger.data(), larger.size(), plusLow, c2, sum) - 1;
+  }
   const std::size_t c2 = AddUsingUp(complement, c, low, 1, plusLow, inputs);
-  std::int32_t* const sum = Take(out, larger.size() + c2 + Slack);
   const std::size_t length = AddUsingUp(larger.data(), larger.size(), plusLow, c2, sum, inputs);
   // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
   return length - 1;
+}
+
+// The complement of s over [lo, top]; its contract is in subtract.hpp.
+std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t lo, std::int32_t top,
+                           std::int32_t* c) {
+  return Complement(s, sn, lo, top, c, Inputs::Canonical);
+}
+
+// The division's subtraction; its contract is in subtract.hpp.
+//
+// The steps are the subtraction's own: the complement C of D over [lo, T],
+// C + 2^lo, then R + (C + 2^lo), whose top T + 1 is dropped. Two of them are
+// made another way, giving the same lists:
+//   - D is the divisor shifted, and the divisor's 0-bits shift with it: C is
+//     the divisor's complement over its own span, shifted, and then T when T
+//     lies one above D's top (the lined-up divisor went one position down).
+//   - Below lo, R + (C + 2^lo) is R: C + 2^lo has no entry there, and a
+//     carry only goes up. The merge takes R's entries below lo first and the
+//     carry pass leaves them where they are, so only the part from lo up is
+//     merged, from a copy, and the sum written over it in R's own storage.
+std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length, std::size_t& below,
+                            std::span<const std::int32_t> lined,
+                            std::span<const std::int32_t> divisorComplement, std::int32_t shift) {
+  if (compare::Equal({rest, length}, lined)) {
+    below = 0;
+    return 0;
+  }
+  workspace::arrays& kept = workspace::kept;
+  const std::int32_t lo = lined.front();
+  const std::int32_t top = rest[length - 1];
+  const std::size_t cn = divisorComplement.size();
+  std::int32_t* const complement = Take(kept.complement, cn + 1 + Slack);
+  const auto by = static_cast<std::uint32_t>(shift);
+  for (std::size_t i = 0; i < cn; i += 8)
+    for (std::size_t j = 0; j < 8; ++j)
+      complement[i + j] =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(divisorComplement[i + j]) + by);
+  std::size_t c = cn;
+  if (top > lined.back()) complement[c++] = top;
+
+  const std::int32_t low[1 + Slack] = {lo};
+  std::int32_t* const plusLow = Take(kept.plusLow, c + 1 + Slack);
+  const std::size_t c2 = AddInto(complement, c, low, 1, plusLow);
+
+  // The entries below lo are the last of those below the previous lo.
+  while (below > 0 && rest[below - 1] >= lo)
+    --below;
+  const std::size_t changing = length - below;
+  std::int32_t* const part = Take(kept.nextRemainder, changing + Slack);
+  CopyEntries(rest + below, changing, part);
+  // The sum is 2^(T + 1) + (the new remainder's part from lo up).
+  return below + AddInto(part, changing, plusLow, c2, rest + below) - 1;
 }
 
 }  // namespace positions

@@ -32,9 +32,12 @@ struct arrays {
   // complement plus 2^lo.
   std::vector<std::int32_t> complement, plusLow;
   // The division: the working remainder and the buffer that the next one is
-  // written to, the copy of the divisor, the shifted divisor, and the
-  // quotient's shifts in the order they come.
-  std::vector<std::int32_t> remainder, nextRemainder, divisor, shiftedDivisor, shifts;
+  // written to (or, where the remainder is worked on in place, the copy of
+  // the part that changes), the copy of the divisor, the shifted divisor,
+  // the divisor's complement, and the quotient's shifts in the order they
+  // come.
+  std::vector<std::int32_t> remainder, nextRemainder, divisor, shiftedDivisor, divisorComplement,
+      shifts;
   // The conversions: the positions that DecimalToBits finds, its two buffers
   // of halved digits, and the digits that the doublings build.
   std::vector<std::int32_t> positions;
@@ -58,8 +61,8 @@ inline std::size_t Bytes() {
   std::size_t bytes = 0;
   for (const std::vector<std::int32_t>* buffer :
        {&s.copyA, &s.copyB, &s.result, &s.complement, &s.plusLow, &s.remainder, &s.nextRemainder,
-        &s.divisor, &s.shiftedDivisor, &s.shifts, &s.positions, &s.combined, &s.shiftedFactor,
-        &s.shiftedPartner, &s.sums, &s.nextSums})
+        &s.divisor, &s.shiftedDivisor, &s.divisorComplement, &s.shifts, &s.positions, &s.combined,
+        &s.shiftedFactor, &s.shiftedPartner, &s.sums, &s.nextSums})
     bytes += buffer->capacity() * sizeof(std::int32_t);
   for (const std::vector<std::uint8_t>* buffer : {&s.halving, &s.doubling})
     bytes += buffer->capacity();

@@ -18,10 +18,12 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "gmp_number.hpp"
+#include "paths.hpp"
 
 namespace {
 
 using Devedizu::integers;
+namespace paths = Devedizu::paths;
 
 using gmpref::Number;
 
@@ -205,7 +207,24 @@ TEST(Differential, BitPatternsConvertToDecimalAndBack) {
   }
 }
 
-TEST(Differential, AddBitsAddsInEitherOrder) {
+// The arithmetic's tests run once on each path of its hot step that the
+// processor supports, chosen through the library's internal seam.
+class DifferentialOnEachPath : public ::testing::TestWithParam<paths::path> {
+ protected:
+  void SetUp() override {
+    saved = paths::Chosen();
+    paths::Use(GetParam());
+    ASSERT_EQ(paths::Chosen(), GetParam());
+  }
+  void TearDown() override {
+    paths::Use(saved);
+  }
+
+ private:
+  paths::path saved = paths::path::Portable;
+};
+
+TEST_P(DifferentialOnEachPath, AddBitsAddsInEitherOrder) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 2);
@@ -227,7 +246,7 @@ TEST(Differential, AddBitsAddsInEitherOrder) {
   }
 }
 
-TEST(Differential, SubtractBitsGivesTheDifferenceInEitherOrder) {
+TEST_P(DifferentialOnEachPath, SubtractBitsGivesTheDifferenceInEitherOrder) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 3);
@@ -262,7 +281,7 @@ TEST(Differential, SubtractBitsGivesTheDifferenceInEitherOrder) {
   }
 }
 
-TEST(Differential, DivideBitsOnRandomOperands) {
+TEST_P(DifferentialOnEachPath, DivideBitsOnRandomOperands) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 4);
@@ -275,7 +294,7 @@ TEST(Differential, DivideBitsOnRandomOperands) {
   }
 }
 
-TEST(Differential, DivideBitsOnHardShapes) {
+TEST_P(DifferentialOnEachPath, DivideBitsOnHardShapes) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 5);
@@ -335,7 +354,7 @@ TEST(Differential, DivideBitsOnHardShapes) {
   }
 }
 
-TEST(Differential, DivideBitsOnTheBatteryShape) {
+TEST_P(DifferentialOnEachPath, DivideBitsOnTheBatteryShape) {
   // A 1000-digit text over a 100-digit text, through both conversions.
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
@@ -359,6 +378,18 @@ TEST(Differential, DivideBitsOnTheBatteryShape) {
     ASSERT_EQ(Devedizu::BitsToDecimal(r), Decimal(nr)) << dividend << " / " << divisor;
   }
 }
+
+std::vector<paths::path> RunningPaths() {
+  std::vector<paths::path> running;
+  for (const paths::path p : paths::All)
+    if (paths::Runs(p)) running.push_back(p);
+  return running;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DifferentialOnEachPath, ::testing::ValuesIn(RunningPaths()),
+                         [](const ::testing::TestParamInfo<paths::path>& info) {
+                           return std::string(paths::Name(info.param));
+                         });
 
 // ---- Multiplication, shifts, bitwise operations, conversions, comparison -----
 

@@ -1,0 +1,241 @@
+// Every path of the addition's hot step that this processor supports (the
+// portable loop, and the AVX2 loop where it runs) against the one-by-one
+// steps: the merge that takes one entry a step and marks it used with the
+// sentinel, then the carry pass that looks at one entry a step. The table
+// holds operands with long runs of ones and of zeros, equal operands, every
+// pair of lengths from 0 to beyond two vectors of 16 entries, and positions
+// near 0 and near MaxPosition. Each path is reached through the library's
+// seam, as the arithmetic reaches it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Devedizu/Devedizu.hpp"
+#include "add.hpp"
+#include "clones.hpp"
+#include "paths.hpp"
+
+namespace {
+
+using Devedizu::integers;
+using Devedizu::MaxPosition;
+using Devedizu::positions::Slack;
+namespace paths = Devedizu::paths;
+
+// The merge, one entry a step, as the one-by-one steps have it.
+integers MergeOneByOne(integers a, integers b) {
+  const std::size_t m = a.size(), n = b.size();
+  if (m == 0) return b;
+  if (n == 0) return a;
+  const std::int64_t sentinel = std::int64_t{std::max(a.back(), b.back())} + 1;
+  std::vector<std::int64_t> x(a.begin(), a.end()), y(b.begin(), b.end());
+  integers result;
+  std::size_t i = 0, j = 0;
+  for (std::size_t k = 0; k < m + n; ++k) {
+    if (y[j] < x[i]) {
+      result.push_back(static_cast<std::int32_t>(y[j]));
+      y[j] = sentinel;
+      if (j < n - 1) ++j;
+    } else {
+      result.push_back(static_cast<std::int32_t>(x[i]));
+      x[i] = sentinel;
+      if (i < m - 1) ++i;
+    }
+  }
+  return result;
+}
+
+// The carry pass, one entry a step.
+integers CarryOneByOne(const integers& merged) {
+  std::vector<std::int64_t> sum;
+  for (const std::int32_t e : merged) {
+    if (sum.empty() || sum.back() < e) {
+      sum.push_back(e);
+    } else if (sum.back() == e) {
+      sum.back() = std::int64_t{e} + 1;
+    } else {
+      const std::int64_t top = sum.back();
+      sum.back() = e;
+      sum.push_back(top);
+    }
+  }
+  return integers(sum.begin(), sum.end());
+}
+
+// `count` ascending positions from `from`, the gaps chosen by `gap`.
+template <typename Gap>
+integers Ascending(std::size_t count, std::int64_t from, Gap gap) {
+  integers a;
+  std::int64_t p = from;
+  for (std::size_t i = 0; i < count; ++i) {
+    a.push_back(static_cast<std::int32_t>(p));
+    p += gap(i);
+  }
+  return a;
+}
+
+struct shape {
+  const char* name;
+  // The two operands of the given lengths; positions from 0 to MaxPosition.
+  std::pair<integers, integers> (*make)(std::size_t m, std::size_t n, std::mt19937& random);
+};
+
+constexpr std::size_t Widest = 40;  // beyond two vectors of 16
+
+const shape Shapes[] = {
+    {"random gaps near 0",
+     [](std::size_t m, std::size_t n, std::mt19937& random) {
+       const auto gap = [&](std::size_t) { return 1 + static_cast<std::int64_t>(random() % 3); };
+       const integers a = Ascending(m, random() % 3, gap);
+       return std::pair{a, Ascending(n, random() % 3, gap)};
+     }},
+    {"runs of ones that overlap",
+     [](std::size_t m, std::size_t n, std::mt19937& random) {
+       const auto one = [](std::size_t) { return std::int64_t{1}; };
+       const integers a = Ascending(m, random() % 4, one);
+       return std::pair{a, Ascending(n, random() % 8, one)};
+     }},
+    {"runs of ones and of zeros",
+     [](std::size_t m, std::size_t n, std::mt19937& random) {
+       const auto runs = [&](std::size_t i) {
+         return (i / 5) % 2 == 0 ? std::int64_t{1} : 1 + static_cast<std::int64_t>(random() % 30);
+       };
+       const integers a = Ascending(m, random() % 5, runs);
+       return std::pair{a, Ascending(n, random() % 5, runs)};
+     }},
+    {"equal operands",
+     [](std::size_t m, std::size_t, std::mt19937& random) {
+       const integers a = Ascending(
+           m, 0, [&](std::size_t) { return 1 + static_cast<std::int64_t>(random() % 2); });
+       return std::pair{a, a};
+     }},
+    {"near MaxPosition",
+     [](std::size_t m, std::size_t n, std::mt19937& random) {
+       const auto gap = [&](std::size_t) { return 1 + static_cast<std::int64_t>(random() % 2); };
+       integers a = Ascending(m, 0, gap), b = Ascending(n, 0, gap);
+       // Shifted so that the higher of the two ends at MaxPosition.
+       const std::int64_t top = std::max(a.empty() ? 0 : a.back(), b.empty() ? 0 : b.back());
+       for (integers* x : {&a, &b})
+         for (std::int32_t& e : *x)
+           e = static_cast<std::int32_t>(std::int64_t{e} + MaxPosition - top);
+       return std::pair{a, b};
+     }},
+};
+
+// A working array as the arithmetic has it: the entries, then the slack,
+// filled with a value that would show in any result that took it.
+integers WithSlack(const integers& a) {
+  integers array = a;
+  array.resize(a.size() + 2 * Slack, INT32_MIN);
+  return array;
+}
+
+// The path under test for the length of one test, then the one chosen
+// before.
+struct UsePath {
+  explicit UsePath(paths::path p) : saved(paths::Chosen()) {
+    paths::Use(p);
+  }
+  ~UsePath() {
+    paths::Use(saved);
+  }
+  UsePath(const UsePath&) = delete;
+  UsePath& operator=(const UsePath&) = delete;
+  paths::path saved;
+};
+
+class OnEachPath : public ::testing::TestWithParam<paths::path> {};
+
+TEST_P(OnEachPath, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
+  const UsePath use(GetParam());
+  ASSERT_EQ(paths::Chosen(), GetParam());
+  std::mt19937 random(17);
+  std::size_t cases = 0;
+  for (const shape& s : Shapes)
+    for (std::size_t lengthA = 0; lengthA <= Widest; ++lengthA)
+      for (std::size_t lengthB = 0; lengthB <= Widest; ++lengthB) {
+        const auto [a, b] = s.make(lengthA, lengthB, random);
+        const std::size_t m = a.size(), n = b.size();
+        const integers expected = CarryOneByOne(MergeOneByOne(a, b));
+        integers x = WithSlack(a), y = WithSlack(b);
+        const integers xBefore = x, yBefore = y;
+        integers out = WithSlack(integers(m + n));
+        // The path's own routine, given two non-empty inputs, and the
+        // addition that hands it what is left after the run below the
+        // other input's first entry.
+        if (m > 0 && n > 0) {
+          const std::size_t length = paths::MergeAndCarry(x.data(), m, y.data(), n, out.data());
+          ASSERT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
+                    expected)
+              << s.name << ", lengths " << m << " and " << n << ", the path's routine";
+        }
+        const std::size_t length =
+            Devedizu::positions::AddInto(x.data(), m, y.data(), n, out.data());
+        ASSERT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
+                  expected)
+            << s.name << ", lengths " << m << " and " << n << ", the addition";
+        ASSERT_EQ(x, xBefore) << s.name << ", lengths " << m << " and " << n;
+        ASSERT_EQ(y, yBefore) << s.name << ", lengths " << m << " and " << n;
+        ++cases;
+      }
+  EXPECT_EQ(cases, std::size(Shapes) * (Widest + 1) * (Widest + 1));
+}
+
+TEST_P(OnEachPath, TheDivisionGivesWhatTheOneByOneStepsGive) {
+  // The division's subtraction works on its remainder in place, from the
+  // divisor's complement shifted; its quotient and remainder must be those of
+  // the one-by-one steps, here checked as q * b + r = a with r < b, the
+  // product made by the one-by-one additions.
+  const UsePath use(GetParam());
+  std::mt19937 random(19);
+  for (const shape& s : Shapes)
+    for (std::size_t m = 1; m <= Widest; m += 3)
+      for (std::size_t n = 1; n <= Widest; n += 3) {
+        auto [a, b] = s.make(m * 4, n, random);
+        integers q, r;
+        Devedizu::DivideBits(a, b, q, r);
+        integers product;
+        for (const std::int32_t bit : q) {
+          integers shifted = b;
+          for (std::int32_t& e : shifted)
+            e += bit;
+          product = CarryOneByOne(MergeOneByOne(product, shifted));
+        }
+        ASSERT_EQ(CarryOneByOne(MergeOneByOne(product, r)), a)
+            << s.name << ", lengths " << m * 4 << " and " << n;
+        ASSERT_TRUE(Devedizu::LessBits(r, b)) << s.name << ", lengths " << m * 4 << " and " << n;
+      }
+}
+
+std::vector<paths::path> RunningPaths() {
+  std::vector<paths::path> running;
+  for (const paths::path p : paths::All)
+    if (paths::Runs(p)) running.push_back(p);
+  return running;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OnEachPath, ::testing::ValuesIn(RunningPaths()),
+                         [](const ::testing::TestParamInfo<paths::path>& info) {
+                           return std::string(paths::Name(info.param));
+                         });
+
+TEST(ChosenPath, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
+  // Named in the output, so that a log (valgrind's, say) shows which path
+  // ran.
+  std::printf("the arithmetic takes the %s path\n", paths::Name(paths::Chosen()));
+  EXPECT_TRUE(paths::Runs(paths::Chosen()));
+#if !defined(DEVEDIZU_SANITIZED)
+  if (paths::Runs(paths::path::Avx2)) {
+    EXPECT_EQ(paths::Chosen(), paths::path::Avx2);
+  }
+#else
+  EXPECT_EQ(paths::Chosen(), paths::path::Portable);
+#endif
+}
+
+}  // namespace
