@@ -19,6 +19,7 @@
 #include "Devedizu/Devedizu.hpp"
 #include "gmp_number.hpp"
 #include "paths.hpp"
+#include "running_paths.hpp"
 
 namespace {
 
@@ -379,17 +380,8 @@ TEST_P(DifferentialOnEachPath, DivideBitsOnTheBatteryShape) {
   }
 }
 
-std::vector<paths::path> RunningPaths() {
-  std::vector<paths::path> running;
-  for (const paths::path p : paths::All)
-    if (paths::Runs(p)) running.push_back(p);
-  return running;
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, DifferentialOnEachPath, ::testing::ValuesIn(RunningPaths()),
-                         [](const ::testing::TestParamInfo<paths::path>& info) {
-                           return std::string(paths::Name(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, DifferentialOnEachPath, ::testing::ValuesIn(testpaths::Running()),
+                         testpaths::Name);
 
 // ---- Multiplication, shifts, bitwise operations, conversions, comparison -----
 

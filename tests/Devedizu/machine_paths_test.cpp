@@ -19,6 +19,7 @@
 #include "add.hpp"
 #include "clones.hpp"
 #include "paths.hpp"
+#include "running_paths.hpp"
 
 namespace {
 
@@ -212,17 +213,8 @@ TEST_P(OnEachPath, TheDivisionGivesWhatTheOneByOneStepsGive) {
       }
 }
 
-std::vector<paths::path> RunningPaths() {
-  std::vector<paths::path> running;
-  for (const paths::path p : paths::All)
-    if (paths::Runs(p)) running.push_back(p);
-  return running;
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, OnEachPath, ::testing::ValuesIn(RunningPaths()),
-                         [](const ::testing::TestParamInfo<paths::path>& info) {
-                           return std::string(paths::Name(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, OnEachPath, ::testing::ValuesIn(testpaths::Running()),
+                         testpaths::Name);
 
 TEST(ChosenPath, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
   // Named in the output, so that a log (valgrind's, say) shows which path
