@@ -1,14 +1,44 @@
 // Every arithmetic routine and comparison on arrays that may break the
 // invariant (unsorted, repeated, negative or huge positions): each must end,
-// touch nothing outside its arrays and leave its operands alone.
+// touch nothing outside its arrays and leave its operands alone. Those that
+// take the addition's hot step (operands that keep the invariant go through
+// it) run on each path of that step that the processor runs, and every path
+// must give what the first gives.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "arrays.hpp"
+#include "paths.hpp"
 
 using Devedizu::integers;
+namespace paths = Devedizu::paths;
+
+namespace {
+
+// The sum, and where the span of the positions is small (see below), the
+// differences and the quotients with their remainders, on the path chosen
+// now.
+std::vector<integers> SumsAndQuotients(const integers& a, const integers& b, bool smallSpan) {
+  std::vector<integers> results = {Devedizu::AddBits(a, b)};
+  if (smallSpan) {
+    results.push_back(Devedizu::SubtractBits(a, b));
+    results.push_back(Devedizu::SubtractBits(b, a));
+    integers quotient, remainder;
+    Devedizu::DivideBits(a, b, quotient, remainder);
+    results.push_back(quotient);
+    results.push_back(remainder);
+    Devedizu::DivideBits(b, a, quotient, remainder);
+    results.push_back(quotient);
+    results.push_back(remainder);
+  }
+  return results;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [a, b] = fuzzinput::RawPair(data, size);
@@ -20,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Devedizu::ReverseBits(copy);
   integers mergeA = a, mergeB = b;
   Devedizu::MergeBits(mergeA, mergeB);
-  Devedizu::AddBits(a, b);
   Devedizu::CompareBits(a, b);
   Devedizu::OrBits(a, b);
   Devedizu::AndBits(a, b);
@@ -55,13 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       low = std::min<std::int64_t>(low, p);
       high = std::max<std::int64_t>(high, p);
     }
-  if (high - low < (1 << 12)) {
-    Devedizu::SubtractBits(a, b);
-    Devedizu::SubtractBits(b, a);
-    integers quotient, remainder;
-    Devedizu::DivideBits(a, b, quotient, remainder);
-    Devedizu::DivideBits(b, a, quotient, remainder);
+  const bool smallSpan = high - low < (1 << 12);
+  const paths::path chosen = paths::Chosen();
+  std::vector<integers> first;
+  for (const paths::path p : paths::All) {
+    if (!paths::Runs(p)) continue;
+    paths::Use(p);
+    std::vector<integers> results = SumsAndQuotients(a, b, smallSpan);
+    if (first.empty())
+      first = std::move(results);
+    else if (results != first)
+      std::abort();
   }
+  paths::Use(chosen);
   // The text of a number grows with its highest position.
   if (high < (1 << 12)) Devedizu::BitsToDecimal(a);
 

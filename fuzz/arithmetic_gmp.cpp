@@ -1,6 +1,8 @@
 // Addition, subtraction, division, multiplication, the shifts, the bitwise
 // operations, the comparison and the conversions on valid operands must give
 // what GMP gives; a product or a shift past the highest position must throw.
+// The routines that take the addition's hot step give it on each path of that
+// step that the processor runs, so that a fault in any one path is found.
 #include <gmp.h>
 
 #include <compare>
@@ -8,8 +10,10 @@
 #include <string>
 
 #include "arrays.hpp"
+#include "paths.hpp"
 
 using Devedizu::integers;
+namespace paths = Devedizu::paths;
 
 namespace {
 
@@ -55,39 +59,50 @@ void FarChecks(const integers& a, const integers& b, const integers& product, st
   Check(Devedizu::CompareBits(a, high) < 0);
 }
 
+// The routines that take the addition's hot step, on the path chosen now:
+// against GMP's sum and difference of a and b, and its quotient and remainder
+// (unset when b is zero); the product of a and b divided by b gives a back.
+void SumsAndQuotients(const integers& a, const integers& b, const integers& product,
+                      const mpz_t sum, const mpz_t difference, const mpz_t q, const mpz_t r) {
+  Check(Same(Devedizu::AddBits(a, b), sum));
+  Check(Same(Devedizu::SubtractBits(a, b), difference));
+  Check(Same(Devedizu::SubtractBits(b, a), difference));
+  integers quotient, remainder;
+  Devedizu::DivideBits(a, b, quotient, remainder);
+  if (b.empty()) {
+    Check(quotient.empty() && remainder.empty());
+    return;
+  }
+  Check(Same(quotient, q) && Same(remainder, r));
+  Devedizu::DivideBits(product, b, quotient, remainder);
+  Check(quotient == a && remainder.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [a, b] = fuzzinput::ValidPair(data, size);
-  mpz_t x, y, r, q;
-  mpz_inits(x, y, r, q, nullptr);
+  mpz_t x, y, r, q, sum, difference;
+  mpz_inits(x, y, r, q, sum, difference, nullptr);
   ToMpz(a, x);
   ToMpz(b, y);
 
-  mpz_add(r, x, y);
-  Check(Same(Devedizu::AddBits(a, b), r));
-  mpz_sub(r, x, y);
-  mpz_abs(r, r);
-  Check(Same(Devedizu::SubtractBits(a, b), r));
-  Check(Same(Devedizu::SubtractBits(b, a), r));
-
-  integers quotient, remainder;
-  Devedizu::DivideBits(a, b, quotient, remainder);
-  if (mpz_sgn(y) == 0) {
-    Check(quotient.empty() && remainder.empty());
-  } else {
-    mpz_tdiv_qr(q, r, x, y);
-    Check(Same(quotient, q) && Same(remainder, r));
-  }
-
+  // The product does not take the hot step; the division of it by b does.
   const integers product = Devedizu::MultiplyBits(a, b);
   mpz_mul(r, x, y);
   Check(Same(product, r));
   Check(Devedizu::MultiplyBits(b, a) == product);
-  if (!b.empty()) {
-    Devedizu::DivideBits(product, b, quotient, remainder);
-    Check(quotient == a && remainder.empty());
+  mpz_add(sum, x, y);
+  mpz_sub(difference, x, y);
+  mpz_abs(difference, difference);
+  if (mpz_sgn(y) != 0) mpz_tdiv_qr(q, r, x, y);
+  const paths::path chosen = paths::Chosen();
+  for (const paths::path p : paths::All) {
+    if (!paths::Runs(p)) continue;
+    paths::Use(p);
+    SumsAndQuotients(a, b, product, sum, difference, q, r);
   }
+  paths::Use(chosen);
 
   // Shifts by a count the operands choose: b's highest position.
   const std::int32_t count = b.empty() ? 0 : b.back();
@@ -151,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   void (*release)(void*, std::size_t);
   mp_get_memory_functions(nullptr, nullptr, &release);
   release(text, std::char_traits<char>::length(text) + 1);
-  mpz_clears(x, y, r, q, nullptr);
+  mpz_clears(x, y, r, q, sum, difference, nullptr);
   return 0;
 }
