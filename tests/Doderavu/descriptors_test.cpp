@@ -24,13 +24,6 @@ using testprocess::Launch;
 using testprocess::Outcome;
 using testprocess::Output;
 
-// Longer than any pause inside a pass of a sanitized build on a busy
-// machine; output that stops for this long is waiting for input.
-constexpr int Quiet = 1500;
-// A case that is right ends in well under this; one that is wrong ends at
-// its first unexpected byte, or here.
-constexpr int Bound = 30000;
-
 enum class Waits { ForInput, Never };
 
 struct Kinds {
@@ -77,8 +70,8 @@ TEST_P(Descriptors, PauseOnlyForInputAndFlushByTheOutputsKind) {
   launch.holdInputOpen = true;  // a pipe stays open and empty
   launch.output = kinds.output;
   launch.outputPath = OutputFile();
-  launch.quietMs = Quiet;
-  launch.timeoutMs = Bound;
+  launch.quietMs = testprocess::QuietMs;
+  launch.timeoutMs = testprocess::BoundMs;
   // A second line means that the battery went on.
   launch.stopAfterLines = kinds.waits == Waits::ForInput ? 2 : 5;
   const Outcome outcome = testprocess::Run(launch);

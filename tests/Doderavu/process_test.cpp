@@ -10,9 +10,6 @@
 
 namespace {
 
-// Generous: an unoptimised or sanitized build takes far longer per pass.
-constexpr int Patience = 240000;
-
 std::vector<std::string> ReferenceLines(int count) {
   std::vector<std::string> lines;
   std::uint32_t state = gmpbattery::FirstState;
@@ -44,7 +41,7 @@ TEST(DoderavuOnAPipe, PrintsTheReferenceLinesAndEndsWhenTheReaderGoes) {
   launch.input = testprocess::Input::Null;  // at its end: no waiting between passes
   launch.output = testprocess::Output::Pipe;
   launch.stopAfterLines = 50;
-  launch.timeoutMs = Patience;
+  launch.timeoutMs = testprocess::PatienceMs;
   const testprocess::Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
 
@@ -94,17 +91,13 @@ struct OnTerminal {
   }
 };
 
-// A pass takes milliseconds, a few hundred in a sanitized build on a busy
-// machine: a line that has not come by then is not coming by itself.
-constexpr int Soon = 10000;
-
 TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
   OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
   const auto expected = ReferenceLines(4);
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Soon))
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs))
       << "the first line did not show whole on the terminal; got " << run.session.out.size()
       << " bytes";
   EXPECT_EQ(run.session.out, expected[0]);
@@ -113,10 +106,12 @@ TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
   EXPECT_EQ(run.session.out, expected[0]) << "went on without Enter";
 
   testprocess::Type(run.session, "\r");
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 2, Soon)) << "one Enter must give one more pass";
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 2, testprocess::SoonMs))
+      << "one Enter must give one more pass";
   // Two Enters at once: a pass for each, and then the wait again.
   testprocess::Type(run.session, "\r\r");
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 4, Soon)) << "each Enter must give one pass";
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 4, testprocess::SoonMs))
+      << "each Enter must give one pass";
   testprocess::ReadFor(run.session, 300);
   EXPECT_EQ(run.session.out, expected[0] + expected[1] + expected[2] + expected[3])
       << "one Enter must give one pass, no more";
@@ -127,11 +122,11 @@ TEST(DoderavuOnATerminal, AfterCtrlDThePassesFollowWithoutEnter) {
   GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
   OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, Soon));
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs));
   // Ctrl-D at the start of a line: the terminal gives a read of zero bytes
   // once, and waits again at the next read. The end must stay seen.
   testprocess::Type(run.session, "\x04");
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 6, Soon))
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 6, testprocess::SoonMs))
       << "after Ctrl-D the passes must follow without waiting for Enter";
   const auto expected = ReferenceLines(6);
   std::string first6;

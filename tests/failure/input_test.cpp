@@ -24,10 +24,6 @@ using testprocess::Launch;
 using testprocess::Outcome;
 using testprocess::Output;
 
-// A few passes of a sanitized build, or 1 GiB through a pipe, take seconds;
-// a program that waits where it should not never ends by itself.
-constexpr int Patience = 120000;
-
 const char* const ReaderLeft = "Doderavu: write error on standard output: Broken pipe\n";
 
 // Expects the first `lines` lines of the battery, then the end that a reader
@@ -82,7 +78,7 @@ TEST_P(StandardInput, EndsOnlyWhereTheInputEndsAndThenRunsWithoutPause) {
   launch.holdInputOpen = GetParam().holdOpen;
   launch.output = Output::Pipe;
   launch.stopAfterLines = GetParam().lines;
-  launch.timeoutMs = Patience;
+  launch.timeoutMs = testprocess::PatienceMs;
   ExpectPassesThenBrokenPipe(testprocess::Run(launch), GetParam().lines);
 }
 
@@ -114,7 +110,7 @@ TEST(UnusualInput, AGibibyteLineWithoutALineFeedIsReadInBoundedMemory) {
   launch.input = Input::Data;
   launch.output = Output::Pipe;
   launch.stopAfterLines = 2;
-  launch.timeoutMs = Patience;
+  launch.timeoutMs = testprocess::PatienceMs;
   // The same passes after an empty input, for the memory the program needs
   // anyway; under the sanitizers that alone is over a hundred MiB.
   const Outcome empty = testprocess::Run(launch);
@@ -142,7 +138,7 @@ TEST(UnusualInput, AReadErrorEndsWithStatusTwoAfterTheLineBeforeIt) {
   launch.input = Input::Path;
   launch.inputPath = "/";
   launch.output = Output::Pipe;
-  launch.timeoutMs = Patience;
+  launch.timeoutMs = testprocess::PatienceMs;
   const Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;

@@ -29,7 +29,7 @@ TEST(LongRun, ResidentMemoryStaysFlatFromPassToPass) {
   launch.output = Output::Pipe;
   launch.stopAfterLines = Late;
   launch.rssAtLines = {Early, Late};
-  launch.timeoutMs = 800000;
+  launch.timeoutMs = testprocess::LongRunMs;
   const Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   ASSERT_EQ(outcome.rssKbAtLines.size(), 2u);

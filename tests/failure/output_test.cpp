@@ -17,10 +17,6 @@ using testprocess::Launch;
 using testprocess::Outcome;
 using testprocess::Output;
 
-// Each case fails at its first write or within two passes of Doderavu, so a
-// slow sanitized build still ends well inside this.
-constexpr int Promptly = 30000;
-
 struct Unwritable {
   const char* name;
   const char* program;
@@ -44,7 +40,7 @@ TEST_P(UnwritableOutput, EndsWithStatusOneAndOneLineOnStandardError) {
   launch.output = GetParam().output;
   launch.outputPath = GetParam().outputPath;
   launch.stopAfterLines = GetParam().readerLines;
-  launch.timeoutMs = Promptly;
+  launch.timeoutMs = testprocess::BoundMs;
   const Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;

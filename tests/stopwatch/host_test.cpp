@@ -17,11 +17,6 @@ using testprocess::Launch;
 using testprocess::Outcome;
 using testprocess::Output;
 
-constexpr int Bound = 30000;
-// A report on a terminal goes out at once; one that has not come by then is
-// waiting in the buffer.
-constexpr int Soon = 5000;
-
 std::string Passes(int from, int to) {
   std::string lines;
   for (int i = from; i < to; ++i)
@@ -37,7 +32,7 @@ Outcome RunHost(const std::vector<std::string>& arguments, Output output = Outpu
   launch.input = Input::Null;
   launch.output = output;
   launch.outputPath = outputPath;
-  launch.timeoutMs = Bound;
+  launch.timeoutMs = testprocess::BoundMs;
   return testprocess::Run(launch);
 }
 
@@ -67,7 +62,8 @@ TEST(OnATerminal, EachReportGoesOutAtOnce) {
   testprocess::Session session =
       testprocess::StartOnTerminal(HOST_PATH, {"stepwise", std::to_string(12)});
   for (int i = 0; i < 12; ++i) {
-    const bool arrived = testprocess::ReadLines(session, static_cast<std::size_t>(i + 1), Soon);
+    const bool arrived =
+        testprocess::ReadLines(session, static_cast<std::size_t>(i + 1), testprocess::SoonMs);
     EXPECT_TRUE(arrived) << "report " << i << " did not go out on its own on a terminal";
     EXPECT_EQ(session.out, Passes(0, i + 1));
     if (!arrived) break;

@@ -10,6 +10,26 @@
 
 namespace testprocess {
 
+// How long the tests wait on a program, in milliseconds, from the shortest to
+// the longest. Each is far above what a case that is right takes in a
+// sanitized build on a busy machine, under an emulator too; a program that
+// waits where it should not never ends by itself, and its case fails here.
+//
+// Output that stops for this long is waiting for input: longer than any pause
+// inside a pass.
+inline constexpr int QuietMs = 1500;
+// A line that should come at once, such as a pass on a terminal or a report
+// that is not held in a buffer; one that has not come by then is not coming
+// by itself.
+inline constexpr int SoonMs = 10000;
+// A case that ends at its first write or within a few passes, or at its first
+// unexpected byte when it is wrong.
+inline constexpr int BoundMs = 30000;
+// A run of many passes, or of a gigabyte through a pipe.
+inline constexpr int PatienceMs = 240000;
+// Thousands of passes, for the memory that a long run holds.
+inline constexpr int LongRunMs = 800000;
+
 enum class Input {
   Null,    // /dev/null
   Closed,  // no descriptor 0 at all
@@ -56,7 +76,7 @@ struct Launch {
   // this many line feeds have been read, for each count given.
   std::vector<std::size_t> rssAtLines;
   // The child is killed when it has not ended by then.
-  int timeoutMs = 20000;
+  int timeoutMs = BoundMs;
 };
 
 struct Outcome {
