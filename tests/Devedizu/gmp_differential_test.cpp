@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <compare>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
 #include "gmp_number.hpp"
+#include "operands.hpp"
 #include "paths.hpp"
 #include "running_paths.hpp"
 
@@ -26,7 +26,12 @@ namespace {
 using Devedizu::integers;
 namespace paths = Devedizu::paths;
 
+using gmpref::Decimal;
 using gmpref::Number;
+using testoperands::RandomBits;
+using testoperands::RandomSize;
+using testoperands::RandomText;
+using testoperands::Uniform;
 
 void SetBits(Number& n, const integers& a) {
   mpz_set_ui(n.z, 0);
@@ -40,13 +45,6 @@ integers Bits(const Number& n) {
   for (mp_bitcnt_t i = mpz_scan1(n.z, 0); i != none; i = mpz_scan1(n.z, i + 1))
     a.push_back(static_cast<std::int32_t>(i));
   return a;
-}
-
-std::string Decimal(const Number& n) {
-  std::string text(mpz_sizeinbase(n.z, 10) + 2, '\0');
-  mpz_get_str(text.data(), 10, n.z);
-  text.resize(std::strlen(text.c_str()));
-  return text;
 }
 
 std::string Decimal(const integers& a) {
@@ -65,83 +63,6 @@ std::string SeedNote(std::uint64_t seed) {
 }
 
 using Random = std::mt19937_64;
-
-std::int64_t Uniform(Random& random, std::int64_t lo, std::int64_t hi) {
-  return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
-}
-
-// A size in bits: mostly small, often a few hundred, sometimes beyond 1000
-// decimal digits (3322 bits).
-int RandomSize(Random& random) {
-  const auto pick = Uniform(random, 0, 99);
-  if (pick < 45) return static_cast<int>(Uniform(random, 0, 70));
-  if (pick < 88) return static_cast<int>(Uniform(random, 0, 700));
-  return static_cast<int>(Uniform(random, 700, 4200));
-}
-
-// A number below 2^size, its top bit set when size > 0, in one of the shapes
-// that matter for carries and borrows.
-integers RandomBits(Random& random, int size) {
-  integers a;
-  if (size <= 0) return a;
-  const int top = size - 1;
-  switch (Uniform(random, 0, 5)) {
-    case 0:  // every bit a coin toss
-      for (int p = 0; p < top; ++p)
-        if (Uniform(random, 0, 1) == 1) a.push_back(p);
-      break;
-    case 1:  // sparse
-      for (int p = 0; p < top; ++p)
-        if (Uniform(random, 0, 39) == 0) a.push_back(p);
-      break;
-    case 2: {  // long runs of ones and zeros
-      bool ones = Uniform(random, 0, 1) == 1;
-      for (int p = 0; p < top;) {
-        const int run = static_cast<int>(Uniform(random, 1, 80));
-        for (int q = p; q < p + run && q < top; ++q)
-          if (ones) a.push_back(q);
-        p += run;
-        ones = !ones;
-      }
-      break;
-    }
-    case 3:  // a power of two
-      break;
-    case 4:  // 2^size - 1
-      for (int p = 0; p < top; ++p)
-        a.push_back(p);
-      break;
-    default:  // dense: few zeros
-      for (int p = 0; p < top; ++p)
-        if (Uniform(random, 0, 39) != 0) a.push_back(p);
-      break;
-  }
-  a.push_back(top);
-  return a;
-}
-
-// A decimal text of up to 1200 digits, mostly far fewer: random digits, or runs of one digit,
-// with or without leading zeros.
-std::string RandomText(Random& random) {
-  const auto pick = Uniform(random, 0, 9);
-  const auto length = pick < 5   ? Uniform(random, 0, 60)
-                      : pick < 9 ? Uniform(random, 0, 400)
-                                 : Uniform(random, 400, 1200);
-  std::string text;
-  if (Uniform(random, 0, 1) == 0) {
-    for (std::int64_t i = 0; i < length; ++i)
-      text.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
-  } else {
-    while (static_cast<std::int64_t>(text.size()) < length) {
-      const char digit = "0123456789"[Uniform(random, 0, 9)];
-      text.append(static_cast<std::size_t>(Uniform(random, 1, 200)), digit);
-    }
-    text.resize(static_cast<std::size_t>(length));
-  }
-  if (Uniform(random, 0, 4) == 0)
-    text.insert(0, static_cast<std::size_t>(Uniform(random, 1, 5)), '0');
-  return text;
-}
 
 std::string Operands(const integers& a, const integers& b) {
   return "a = " + Decimal(a) + "\nb = " + Decimal(b);

@@ -18,6 +18,7 @@
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
 #include "clones.hpp"
+#include "operands.hpp"
 #include "paths.hpp"
 #include "running_paths.hpp"
 
@@ -26,6 +27,7 @@ namespace {
 using Devedizu::integers;
 using Devedizu::MaxPosition;
 using Devedizu::positions::Slack;
+using testoperands::Ascending;
 namespace paths = Devedizu::paths;
 
 // The merge, one entry a step, as the one-by-one steps have it.
@@ -66,18 +68,6 @@ integers CarryOneByOne(const integers& merged) {
     }
   }
   return integers(sum.begin(), sum.end());
-}
-
-// `count` ascending positions from `from`, the gaps chosen by `gap`.
-template <typename Gap>
-integers Ascending(std::size_t count, std::int64_t from, Gap gap) {
-  integers a;
-  std::int64_t p = from;
-  for (std::size_t i = 0; i < count; ++i) {
-    a.push_back(static_cast<std::int32_t>(p));
-    p += gap(i);
-  }
-  return a;
 }
 
 struct shape {

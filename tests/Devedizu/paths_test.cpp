@@ -15,6 +15,7 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
+#include "operands.hpp"
 #include "subtract.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using Devedizu::integers;
 using Devedizu::positions::Inputs;
 using Devedizu::positions::Slack;
+using testoperands::Runs;
 
 constexpr Inputs Paths[] = {Inputs::Any, Inputs::Canonical};
 
@@ -35,21 +37,6 @@ integers WithSlack(const integers& a) {
   integers array = a;
   array.resize(a.size() + 2 * Slack, INT32_MIN);
   return array;
-}
-
-// A valid number below 2^span with runs of ones and of zeros, which drive the
-// carries and the complement's runs into their corner cases.
-integers RunsNumber(std::mt19937_64& random, int span) {
-  integers a;
-  bool one = random() % 2 == 0;
-  for (int p = 0; p < span;) {
-    const int run = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 40 : 3));
-    for (int i = 0; i < run && p < span; ++i, ++p)
-      if (one) a.push_back(p);
-    one = !one;
-  }
-  if (a.empty()) a.push_back(span - 1);
-  return a;
 }
 
 // Pairs of valid operands: the lengths around the block sizes and the reads
@@ -68,8 +55,8 @@ std::vector<std::pair<integers, integers>> Operands() {
   std::mt19937_64 random(19);
   for (const int spanA : {1, 2, 7, 9, 17, 64, 300, 2000})
     for (const int spanB : {1, 3, 8, 16, 65, 300}) {
-      pairs.emplace_back(RunsNumber(random, spanA), RunsNumber(random, spanB));
-      pairs.emplace_back(RunsNumber(random, spanB), RunsNumber(random, spanA));
+      pairs.emplace_back(Runs(random, spanA), Runs(random, spanB));
+      pairs.emplace_back(Runs(random, spanB), Runs(random, spanA));
     }
   return pairs;
 }

@@ -12,26 +12,19 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "operands.hpp"
 
 namespace {
 
 using Devedizu::integers;
 using Random = std::mt19937_64;
-
-// Ascending positions below `span`, each present with probability 1/2.
-integers RandomNumber(Random& random, int span) {
-  integers a;
-  for (int p = 0; p < span; ++p)
-    if (random() % 2 == 1) a.push_back(p);
-  if (a.empty() || a.back() != span - 1) a.push_back(span - 1);
-  return a;
-}
+using testoperands::CoinTosses;
 
 TEST(KeptStorage, ResultsOutliveTheNextCalls) {
   // Each result is kept while later calls reuse the routines' storage.
   Random random(7);
-  const integers a = RandomNumber(random, 3300), b = RandomNumber(random, 330);
-  const integers c = RandomNumber(random, 3000), d = RandomNumber(random, 300);
+  const integers a = CoinTosses(random, 3300), b = CoinTosses(random, 330);
+  const integers c = CoinTosses(random, 3000), d = CoinTosses(random, 300);
   integers q1, r1, q2, r2;
   Devedizu::DivideBits(a, b, q1, r1);
   const integers product1 = Devedizu::MultiplyBits(q1, b);
@@ -64,7 +57,7 @@ TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
   // room its working copy had or the output held before.
   constexpr std::size_t Few = 8;
   Random random(3);
-  const integers a = RandomNumber(random, 3300), b = RandomNumber(random, 330);
+  const integers a = CoinTosses(random, 3300), b = CoinTosses(random, 330);
   const integers power = {1 << 22};
   const std::string nines(1000, '9');
   struct Case {
@@ -135,8 +128,8 @@ TEST(KeptStorage, ThreadsDoNotMeetInIt) {
   Random random(11);
   std::vector<Case> cases(12);
   for (auto& c : cases) {
-    c.a = RandomNumber(random, 1500 + static_cast<int>(random() % 2000));
-    c.b = RandomNumber(random, 100 + static_cast<int>(random() % 400));
+    c.a = CoinTosses(random, 1500 + static_cast<int>(random() % 2000));
+    c.b = CoinTosses(random, 100 + static_cast<int>(random() % 400));
     Devedizu::DivideBits(c.a, c.b, c.q, c.r);
   }
   std::vector<int> failures(4, 0);
@@ -189,7 +182,7 @@ TEST(KeptStorage, ConversionsOnThreadsDoNotMeetInIt) {
 
 TEST(KeptStorage, IsEachThreadsOwnToMeasureAndGiveBack) {
   Random random(17);
-  const integers a = RandomNumber(random, 3000), b = RandomNumber(random, 300);
+  const integers a = CoinTosses(random, 3000), b = CoinTosses(random, 300);
   integers q, r;
   Devedizu::DivideBits(a, b, q, r);
   const std::size_t kept = Devedizu::KeptStorage();

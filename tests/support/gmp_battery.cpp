@@ -4,11 +4,11 @@
 #include <gmp.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace gmpbattery {
 namespace {
 
+using gmpref::Decimal;
 using gmpref::Number;
 
 // "" is zero; otherwise the text is plain decimal digits.
@@ -18,14 +18,6 @@ void SetDecimal(Number& n, std::string_view text) {
     return;
   }
   mpz_set_str(n.z, std::string(text).c_str(), 10);
-}
-
-std::string Decimal(const Number& n) {
-  // mpz_sizeinbase may count one digit too many; room for it and the '\0'.
-  std::string text(mpz_sizeinbase(n.z, 10) + 2, '\0');
-  mpz_get_str(text.data(), 10, n.z);
-  text.resize(std::strlen(text.c_str()));
-  return text;
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// Operands for the tests of the arithmetic, drawn from a random engine that
+// the test seeds, so that every run is the same: numbers in the shapes that
+// drive carries, borrows and the complement's runs into their corners, and
+// decimal texts. Each takes the engine the test keeps, of any kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "Devedizu/Devedizu.hpp"
+
+namespace testoperands {
+
+using Devedizu::integers;
+
+template <typename engine>
+std::int64_t Uniform(engine& random, std::int64_t lo, std::int64_t hi) {
+  return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
+}
+
+// A size in bits: mostly small, often a few hundred, sometimes beyond 1000
+// decimal digits (3322 bits).
+template <typename engine>
+int RandomSize(engine& random) {
+  const auto pick = Uniform(random, 0, 99);
+  if (pick < 45) return static_cast<int>(Uniform(random, 0, 70));
+  if (pick < 88) return static_cast<int>(Uniform(random, 0, 700));
+  return static_cast<int>(Uniform(random, 700, 4200));
+}
+
+// A number below 2^size, its top bit set when size > 0, in one of the shapes
+// that matter for carries and borrows.
+template <typename engine>
+integers RandomBits(engine& random, int size) {
+  integers a;
+  if (size <= 0) return a;
+  const int top = size - 1;
+  switch (Uniform(random, 0, 5)) {
+    case 0:  // every bit a coin toss
+      for (int p = 0; p < top; ++p)
+        if (Uniform(random, 0, 1) == 1) a.push_back(p);
+      break;
+    case 1:  // sparse
+      for (int p = 0; p < top; ++p)
+        if (Uniform(random, 0, 39) == 0) a.push_back(p);
+      break;
+    case 2: {  // long runs of ones and zeros
+      bool ones = Uniform(random, 0, 1) == 1;
+      for (int p = 0; p < top;) {
+        const int run = static_cast<int>(Uniform(random, 1, 80));
+        for (int q = p; q < p + run && q < top; ++q)
+          if (ones) a.push_back(q);
+        p += run;
+        ones = !ones;
+      }
+      break;
+    }
+    case 3:  // a power of two
+      break;
+    case 4:  // 2^size - 1
+      for (int p = 0; p < top; ++p)
+        a.push_back(p);
+      break;
+    default:  // dense: few zeros
+      for (int p = 0; p < top; ++p)
+        if (Uniform(random, 0, 39) != 0) a.push_back(p);
+      break;
+  }
+  a.push_back(top);
+  return a;
+}
+
+// A decimal text of up to 1200 digits, mostly far fewer: random digits, or runs of one digit,
+// with or without leading zeros.
+template <typename engine>
+std::string RandomText(engine& random) {
+  const auto pick = Uniform(random, 0, 9);
+  const auto length = pick < 5   ? Uniform(random, 0, 60)
+                      : pick < 9 ? Uniform(random, 0, 400)
+                                 : Uniform(random, 400, 1200);
+  std::string text;
+  if (Uniform(random, 0, 1) == 0) {
+    for (std::int64_t i = 0; i < length; ++i)
+      text.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
+  } else {
+    while (static_cast<std::int64_t>(text.size()) < length) {
+      const char digit = "0123456789"[Uniform(random, 0, 9)];
+      text.append(static_cast<std::size_t>(Uniform(random, 1, 200)), digit);
+    }
+    text.resize(static_cast<std::size_t>(length));
+  }
+  if (Uniform(random, 0, 4) == 0)
+    text.insert(0, static_cast<std::size_t>(Uniform(random, 1, 5)), '0');
+  return text;
+}
+
+// Ascending positions below `span`, each present with probability 1/2.
+template <typename engine>
+integers CoinTosses(engine& random, int span) {
+  integers a;
+  for (int p = 0; p < span; ++p)
+    if (random() % 2 == 1) a.push_back(p);
+  if (a.empty() || a.back() != span - 1) a.push_back(span - 1);
+  return a;
+}
+
+// A valid number below 2^span with runs of ones and of zeros, which drive the
+// carries and the complement's runs into their corner cases.
+template <typename engine>
+integers Runs(engine& random, int span) {
+  integers a;
+  bool one = random() % 2 == 0;
+  for (int p = 0; p < span;) {
+    const int run = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 40 : 3));
+    for (int i = 0; i < run && p < span; ++i, ++p)
+      if (one) a.push_back(p);
+    one = !one;
+  }
+  if (a.empty()) a.push_back(span - 1);
+  return a;
+}
+
+// `count` ascending positions from `from`, the gaps chosen by `gap`.
+template <typename gap_rule>
+integers Ascending(std::size_t count, std::int64_t from, gap_rule gap) {
+  integers a;
+  std::int64_t p = from;
+  for (std::size_t i = 0; i < count; ++i) {
+    a.push_back(static_cast<std::int32_t>(p));
+    p += gap(i);
+  }
+  return a;
+}
+
+}  // namespace testoperands
