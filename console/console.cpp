@@ -9,7 +9,7 @@
 
 #include "platform.hpp"
 
-namespace console {
+namespace Devedizu::console {
 namespace {
 
 // The program's name for error reports; "program" until Start names it.
@@ -232,4 +232,4 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return platform::LocalTime(calendar, local);
 }
 
-}  // namespace console
+}  // namespace Devedizu::console

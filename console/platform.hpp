@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <ctime>
 
-namespace console::platform {
+namespace Devedizu::console::platform {
 
 // Readies the process for the console: a reader that goes away shows as a
 // failed write, and the bytes pass unchanged in both directions.
@@ -30,4 +30,4 @@ int Close(int fd);
 // The local time of `calendar`; false when the system cannot give one.
 bool LocalTime(std::time_t calendar, std::tm& local);
 
-}  // namespace console::platform
+}  // namespace Devedizu::console::platform

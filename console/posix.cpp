@@ -7,7 +7,7 @@
 
 #include "platform.hpp"
 
-namespace console::platform {
+namespace Devedizu::console::platform {
 
 void Prepare() {
   // A reader that goes away must show as a failed write, not kill us silently.
@@ -42,4 +42,4 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return ::localtime_r(&calendar, &local) != nullptr;
 }
 
-}  // namespace console::platform
+}  // namespace Devedizu::console::platform

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace console::windowserrors {
+namespace Devedizu::console::windowserrors {
 
 int ErrnoOf(std::uint32_t error) {
   switch (error) {
@@ -22,4 +22,4 @@ int ErrnoOf(std::uint32_t error) {
   }
 }
 
-}  // namespace console::windowserrors
+}  // namespace Devedizu::console::windowserrors

@@ -43,7 +43,7 @@ std::string NumberToSet(std::int32_t n) {
 
 void ShowNumber(std::int32_t n) {
   const std::string set = NumberToSet(n);
-  console::WriteLine(n, " = ", set);
+  Devedizu::console::WriteLine(n, " = ", set);
 }
 
 void ShowRange(std::int32_t n) {

@@ -202,7 +202,7 @@ class Stopwatch : public testconsole::PipedConsole {
     PipedConsole::TearDown();
   }
   static std::string Sent() {
-    console::Flush();
+    Devedizu::console::Flush();
     return PipedConsole::Sent();
   }
   // The clock's first and every later reading.
