@@ -1,7 +1,9 @@
 // What the console asks of the operating system, one file per system:
 // posix.cpp and windows.cpp. Descriptors are the C runtime's (0, 1 and 2 are
 // the standard streams); failures are errno values, so that a failure with
-// the same meaning reads the same on every system.
+// the same meaning reads the same on every system. Each call is made once: a
+// call interrupted by a signal gives -1 with errno EINTR, and the shared part
+// (console.cpp) makes it again.
 #pragma once
 
 #include <cstddef>
