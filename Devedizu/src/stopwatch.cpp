@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "Devedizu/bits.hpp"
+#include "Devedizu/stopwatch.hpp"
 #include "console.hpp"
 
 namespace Devedizu {

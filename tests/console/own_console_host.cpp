@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Devedizu/bits.hpp"
+#include "Devedizu/stopwatch.hpp"
 
 namespace console {
 
