@@ -1,3 +1,4 @@
+// The division battery: one division and its line, and the passes without end.
 #include "battery.hpp"
 
 #include <string>

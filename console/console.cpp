@@ -1,3 +1,5 @@
+// The console's shared part: the output buffer and its flush rule, the
+// retried writes and reads, line input and the failure reports.
 #include "console.hpp"
 
 #include <cerrno>

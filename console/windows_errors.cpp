@@ -1,3 +1,4 @@
+// The mapping of Windows error codes to errno values.
 #include "windows_errors.hpp"
 
 #include <cerrno>

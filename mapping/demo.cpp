@@ -1,3 +1,4 @@
+// The demonstration's sections in order, and its arithmetic lines.
 #include "demo.hpp"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Set notation read back into its number, the trace of its stack, and the
+// lines that show sample sets.
 #include "parser.hpp"
 
 #include <algorithm>

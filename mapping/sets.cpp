@@ -1,3 +1,5 @@
+// Numbers written out as hereditarily finite sets, and the lines that show
+// them.
 #include "sets.hpp"
 
 #include "console.hpp"

@@ -1,3 +1,4 @@
+// Ternary stack programs: their depth, their run, and the lines that show them.
 #include "ternary.hpp"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// The console through pipes: its flush rules, its formats, line input,
+// its failures and replaced writers.
 #include "console.hpp"
 
 #include <cerrno>
