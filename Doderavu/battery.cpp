@@ -1,3 +1,4 @@
+// The division battery: one division and its line, and the passes without end.
 #include "battery.hpp"
 
 #include <string>
@@ -9,8 +10,8 @@ namespace Doderavu {
 
 void TestDivision(std::string_view dividend, std::string_view divisor) {
   // On a terminal the operands show before the work on them starts.
-  console::Write(dividend, " / ", divisor, " = ");
-  console::Flush();
+  Devedizu::console::Write(dividend, " / ", divisor, " = ");
+  Devedizu::console::Flush();
 
   const Devedizu::integers divisorBits = Devedizu::DecimalToBits(divisor);
   const Devedizu::integers dividendBits = Devedizu::DecimalToBits(dividend);
@@ -20,7 +21,7 @@ void TestDivision(std::string_view dividend, std::string_view divisor) {
   const std::string remainderText = Devedizu::BitsToDecimal(remainder);
   const std::string quotientText = Devedizu::BitsToDecimal(quotient);
 
-  console::WriteLine(quotientText, " rest ", remainderText);
+  Devedizu::console::WriteLine(quotientText, " rest ", remainderText);
 }
 
 void RunBattery() {
@@ -32,7 +33,7 @@ void RunBattery() {
     TestDivision(dividend, divisor);
     // At the end of input this returns at once, and the passes run on
     // without waiting.
-    console::ReadLine();
+    Devedizu::console::ReadLine();
   }
 }
 

@@ -4,6 +4,6 @@
 #include "console.hpp"
 
 int main() {
-  console::Start("Doderavu");
+  Devedizu::console::Start("Doderavu");
   Doderavu::RunBattery();
 }

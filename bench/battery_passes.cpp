@@ -11,12 +11,12 @@
 #include "console.hpp"
 
 int main(int argc, char** argv) {
-  console::Start("battery_passes");
+  Devedizu::console::Start("battery_passes");
   const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20;
   for (long pass = 0; pass < count; ++pass) {
     const std::string dividend = Devedizu::RandomDecimal(1000);
     const std::string divisor = Devedizu::RandomDecimal(100);
     Doderavu::TestDivision(dividend, divisor);
   }
-  return console::Finish();
+  return Devedizu::console::Finish();
 }

@@ -1,3 +1,5 @@
+// The console's shared part: the output buffer and its flush rule, the
+// retried writes and reads, line input and the failure reports.
 #include "console.hpp"
 
 #include <cerrno>
@@ -9,7 +11,7 @@
 
 #include "platform.hpp"
 
-namespace console {
+namespace Devedizu::console {
 namespace {
 
 // The program's name for error reports; "program" until Start names it.
@@ -40,41 +42,51 @@ int inEnd = 0;
 
 constexpr char EndOfInputCharacter = 26;
 
+// How a write of all the bytes came out.
+enum class written {
+  all,
+  failed,   // a write failed, errno says why
+  nothing,  // a write took nothing, which asking again would not change
+};
+
+// Writes all `size` bytes through `write`: a short write is continued with
+// the rest, and a write interrupted by a signal before it took anything is
+// made again. Every write of the console goes through here.
+written WriteAll(OutputWriter write, int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const long n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return written::failed;
+    if (n == 0) return written::nothing;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return written::all;
+}
+
 // Standard error without any buffering of ours; its own failure cannot be
 // reported anywhere, so it is ignored.
 void WriteError(std::string_view text) {
-  while (!text.empty()) {
-    const long n = platform::Write(2, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(platform::Write, 2, text.data(), text.size());
 }
 
 void WriteOut(const char* data, int size) {
-  while (size > 0) {
-    const long n = WriteOutput(outFd, data, static_cast<std::size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("write error on standard output", errno, ExitOutputFailed);
-    if (n == 0) Fail("write error on standard output: nothing written", 0, ExitOutputFailed);
-    data += n;
-    size -= static_cast<int>(n);
+  switch (WriteAll(WriteOutput, outFd, data, static_cast<std::size_t>(size))) {
+    case written::all:
+      return;
+    case written::failed:
+      Fail("write error on standard output", errno, ExitOutputFailed);
+    case written::nothing:
+      Fail("write error on standard output: nothing written", 0, ExitOutputFailed);
   }
 }
 
 // Writes out what the buffer holds for a program that is ending anyway; a
 // failure here has nobody left to be reported to.
 void FlushBeforeExit() {
-  const char* data = buffer;
-  int size = used;
+  const int size = used;
   used = 0;
-  while (size > 0) {
-    const long n = WriteOutput(outFd, data, static_cast<std::size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<int>(n);
-  }
+  WriteAll(WriteOutput, outFd, buffer, static_cast<std::size_t>(size));
 }
 
 void OutOfMemory() {
@@ -182,7 +194,11 @@ void Flush() {
 bool ReadLine() {
   while (!inputEnded) {
     if (inStart == inEnd) {
-      const long n = platform::Read(inFd, inBuffer, sizeof inBuffer);
+      long n = platform::Read(inFd, inBuffer, sizeof inBuffer);
+      // A read interrupted by a signal before it got anything is made again,
+      // as an interrupted write is.
+      while (n < 0 && errno == EINTR)
+        n = platform::Read(inFd, inBuffer, sizeof inBuffer);
       if (n < 0) Fail("read error on standard input", errno, ExitInputFailed);
       if (n == 0) {
         inputEnded = true;
@@ -232,4 +248,4 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return platform::LocalTime(calendar, local);
 }
 
-}  // namespace console
+}  // namespace Devedizu::console

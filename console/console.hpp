@@ -1,4 +1,9 @@
-// Console text output and input shared by both programs.
+// Console text output and input: what both programs and the library write
+// and read through.
+//
+// It lives in the package's namespace, Devedizu::console, as the library
+// does, so that a host program with a console layer of its own under a name
+// such as console::Put links beside it and keeps its writes apart.
 //
 // Output goes through one 128-byte buffer. A write statement is one call of
 // Write or WriteLine with any number of items; at its end the buffer goes out
@@ -28,7 +33,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace console {
+namespace Devedizu::console {
 
 // Exit statuses of both programs.
 inline constexpr int ExitOk = 0;
@@ -118,4 +123,4 @@ int Finish();
 // time of day; false when the system cannot give one.
 bool LocalTime(std::time_t calendar, std::tm& local);
 
-}  // namespace console
+}  // namespace Devedizu::console

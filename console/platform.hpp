@@ -1,13 +1,15 @@
 // What the console asks of the operating system, one file per system:
 // posix.cpp and windows.cpp. Descriptors are the C runtime's (0, 1 and 2 are
 // the standard streams); failures are errno values, so that a failure with
-// the same meaning reads the same on every system.
+// the same meaning reads the same on every system. Each call is made once: a
+// call interrupted by a signal gives -1 with errno EINTR, and the shared part
+// (console.cpp) makes it again.
 #pragma once
 
 #include <cstddef>
 #include <ctime>
 
-namespace console::platform {
+namespace Devedizu::console::platform {
 
 // Readies the process for the console: a reader that goes away shows as a
 // failed write, and the bytes pass unchanged in both directions.
@@ -30,4 +32,4 @@ int Close(int fd);
 // The local time of `calendar`; false when the system cannot give one.
 bool LocalTime(std::time_t calendar, std::tm& local);
 
-}  // namespace console::platform
+}  // namespace Devedizu::console::platform

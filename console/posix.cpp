@@ -7,7 +7,7 @@
 
 #include "platform.hpp"
 
-namespace console::platform {
+namespace Devedizu::console::platform {
 
 void Prepare() {
   // A reader that goes away must show as a failed write, not kill us silently.
@@ -24,14 +24,11 @@ long Write(int fd, const char* data, std::size_t size) {
 }
 
 long Read(int fd, char* data, std::size_t size) {
-  for (;;) {
-    const ssize_t n = ::read(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    // A program started with standard input closed has no input at all:
-    // that is its end, not a failure of a read.
-    if (n < 0 && errno == EBADF) return 0;
-    return n;
-  }
+  const ssize_t n = ::read(fd, data, size);
+  // A program started with standard input closed has no input at all:
+  // that is its end, not a failure of a read.
+  if (n < 0 && errno == EBADF) return 0;
+  return n;
 }
 
 int Close(int fd) {
@@ -42,4 +39,4 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return ::localtime_r(&calendar, &local) != nullptr;
 }
 
-}  // namespace console::platform
+}  // namespace Devedizu::console::platform

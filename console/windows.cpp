@@ -12,7 +12,7 @@
 #include "platform.hpp"
 #include "windows_errors.hpp"
 
-namespace console::platform {
+namespace Devedizu::console::platform {
 namespace {
 
 // The handle behind `fd`, or nullptr when there is none: a program can be
@@ -87,4 +87,4 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return ::localtime_s(&local, &calendar) == 0;
 }
 
-}  // namespace console::platform
+}  // namespace Devedizu::console::platform

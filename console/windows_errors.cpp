@@ -1,8 +1,9 @@
+// The mapping of Windows error codes to errno values.
 #include "windows_errors.hpp"
 
 #include <cerrno>
 
-namespace console::windowserrors {
+namespace Devedizu::console::windowserrors {
 
 int ErrnoOf(std::uint32_t error) {
   switch (error) {
@@ -22,4 +23,4 @@ int ErrnoOf(std::uint32_t error) {
   }
 }
 
-}  // namespace console::windowserrors
+}  // namespace Devedizu::console::windowserrors

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace console::windowserrors {
+namespace Devedizu::console::windowserrors {
 
 inline constexpr std::uint32_t AccessDenied = 5;        // ERROR_ACCESS_DENIED
 inline constexpr std::uint32_t InvalidHandle = 6;       // ERROR_INVALID_HANDLE
@@ -21,4 +21,4 @@ inline constexpr std::uint32_t PipeNotConnected = 233;  // ERROR_PIPE_NOT_CONNEC
 // meaning.
 int ErrnoOf(std::uint32_t error);
 
-}  // namespace console::windowserrors
+}  // namespace Devedizu::console::windowserrors

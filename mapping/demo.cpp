@@ -1,3 +1,4 @@
+// The demonstration's sections in order, and its arithmetic lines.
 #include "demo.hpp"
 
 #include <optional>
@@ -16,7 +17,7 @@ void ShowOperation(char op, std::int32_t a, std::int32_t b) {
   const std::string sb = NumberToSet(b);
   const std::optional<std::int32_t> result = Operate(op, a, b);
   const std::string shown = result ? NumberToSet(*result) : std::string();
-  console::WriteLine(a, op, b, " = ", sa, op, sb, " = ", shown);
+  Devedizu::console::WriteLine(a, op, b, " = ", sa, op, sb, " = ", shown);
 }
 
 void ShowArithmetic() {
@@ -28,17 +29,17 @@ void ShowArithmetic() {
 
 void RunDemo() {
   ShowRange(24);
-  console::WriteLine();
+  Devedizu::console::WriteLine();
   ShowNumber(166);
-  console::WriteLine();
+  Devedizu::console::WriteLine();
   ShowSamples();
-  console::WriteLine();
+  Devedizu::console::WriteLine();
   ShowProgram("0202211");
-  console::WriteLine();
+  Devedizu::console::WriteLine();
   ShowValidPrograms();
-  console::WriteLine();
+  Devedizu::console::WriteLine();
   ShowAllPrograms();
-  console::WriteLine();
+  Devedizu::console::WriteLine();
   ShowArithmetic();
 }
 

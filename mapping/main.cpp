@@ -5,9 +5,9 @@
 #include "parser.hpp"
 
 int main() {
-  console::Start("mapping");
+  Devedizu::console::Start("mapping");
   mapping::LeftBrace = "{";
   mapping::RightBrace = "}";
   mapping::RunDemo();
-  return console::Finish();
+  return Devedizu::console::Finish();
 }

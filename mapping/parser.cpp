@@ -1,3 +1,5 @@
+// Set notation read back into its number, the trace of its stack, and the
+// lines that show sample sets.
 #include "parser.hpp"
 
 #include <algorithm>
@@ -50,7 +52,7 @@ std::int32_t SetToNumber(std::string_view text) {
   std::size_t top = 0;
   for (const char& c : text) {
     const std::string_view character(&c, 1);
-    if (TraceOn) console::WriteLine(c);
+    if (TraceOn) Devedizu::console::WriteLine(c);
     if (c == ',') continue;
     if (character == LeftBrace) {
       stack[top].mark = LeftBrace;
@@ -71,17 +73,17 @@ void DumpStack(const std::vector<item>& stack, std::int32_t top) {
   const std::size_t used = top <= 0 ? 0 : std::min(static_cast<std::size_t>(top), stack.size());
   for (std::size_t k = used; k-- > 0;) {
     if (stack[k].mark == Finished)
-      console::Put(stack[k].value);
+      Devedizu::console::Put(stack[k].value);
     else
-      console::Put(stack[k].mark);
-    console::Put(" | ");
+      Devedizu::console::Put(stack[k].mark);
+    Devedizu::console::Put(" | ");
   }
-  console::WriteLine();
+  Devedizu::console::WriteLine();
 }
 
 void ShowSet(std::string_view text) {
   const std::int32_t number = SetToNumber(text);
-  console::WriteLine(text, " = ", number);
+  Devedizu::console::WriteLine(text, " = ", number);
 }
 
 void ShowSamples() {

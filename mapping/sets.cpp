@@ -1,3 +1,5 @@
+// Numbers written out as hereditarily finite sets, and the lines that show
+// them.
 #include "sets.hpp"
 
 #include "console.hpp"
@@ -43,7 +45,7 @@ std::string NumberToSet(std::int32_t n) {
 
 void ShowNumber(std::int32_t n) {
   const std::string set = NumberToSet(n);
-  console::WriteLine(n, " = ", set);
+  Devedizu::console::WriteLine(n, " = ", set);
 }
 
 void ShowRange(std::int32_t n) {

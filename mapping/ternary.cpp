@@ -1,3 +1,4 @@
+// Ternary stack programs: their depth, their run, and the lines that show them.
 #include "ternary.hpp"
 
 #include <limits>
@@ -95,7 +96,7 @@ void ShowProgram(std::string_view program) {
 }
 
 void ShowValidPrograms() {
-  console::WriteLine(console::Field{"valid", 7}, " stack");
+  Devedizu::console::WriteLine(Devedizu::console::Field{"valid", 7}, " stack");
   for (std::int32_t n = 0; n <= 100; ++n) {
     const std::string digits = ToTernary(n);
     const std::int32_t depth = StackDepth(digits);
@@ -103,7 +104,7 @@ void ShowValidPrograms() {
     std::string listed = "0";
     listed += digits;
     listed += '2';
-    console::WriteLine(console::Field{listed, 7}, " : ", depth);
+    Devedizu::console::WriteLine(Devedizu::console::Field{listed, 7}, " : ", depth);
   }
 }
 

@@ -21,11 +21,12 @@ std::string ToTernary(std::int32_t n);
 // valid.
 std::int32_t StackDepth(std::string_view program);
 
-// Runs "0" + program + "2" on a machine of depth + 1 text slots and gives the
-// text that the run leaves on top. Refuses with the empty text when
-// StackDepth rejects the program or when depth is smaller than what
-// StackDepth gives for it (so also when depth <= 0); a larger depth gives the
-// same text as the exact one.
+// Runs "0" + program + "2" on a machine of StackDepth(program) + 1 text slots
+// and gives the text that the run leaves on top. Refuses with the empty text
+// when StackDepth rejects the program or when depth is smaller than what
+// StackDepth gives for it (so also when depth <= 0); a larger depth makes no
+// more slots, since the run would never reach them, and gives the same text
+// as the exact one.
 std::string RunProgram(std::string_view program, std::int32_t depth);
 
 // For a valid program, writes two lines: the built text with its number

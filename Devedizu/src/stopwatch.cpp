@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "Devedizu/bits.hpp"
+#include "Devedizu/stopwatch.hpp"
 #include "console.hpp"
 
 namespace Devedizu {
@@ -26,7 +26,8 @@ std::int32_t TimeOfDay(int hours, int minutes, int seconds, int milliseconds) {
   return static_cast<std::int32_t>(sinceMidnight % MillisecondsPerDay);
 }
 
-// The one place that asks the system for the local time.
+// The local time comes from the console's platform layer, which holds the
+// system calls; here it becomes milliseconds since midnight.
 std::int32_t LocalTimeOfDay() {
   using namespace std::chrono;
   const auto now = system_clock::now();

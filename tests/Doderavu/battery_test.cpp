@@ -38,7 +38,7 @@ TEST_F(TestDivision, WritesOneLine) {
   };
   for (const auto& c : cases) {
     Doderavu::TestDivision(c.dividend, c.divisor);
-    console::Flush();
+    Devedizu::console::Flush();
     EXPECT_EQ(Sent(), c.line);
     EXPECT_EQ(gmpbattery::DivisionLine(c.dividend, c.divisor), c.line);
   }
@@ -58,7 +58,7 @@ TEST_F(TestDivision, FlushesTheOperandsBeforeConvertingThem) {
   };
   Devedizu::TimingOn = true;
   Doderavu::TestDivision("100", "7");
-  console::Flush();
+  Devedizu::console::Flush();
   EXPECT_EQ(outAtFirstReset, "100 / 7 = ");
   EXPECT_EQ(Sent(),
             "[ bitmap : 0 ms ]\r\n[ bitmap : 0 ms ]\r\n"

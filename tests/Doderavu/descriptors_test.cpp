@@ -88,7 +88,8 @@ TEST_P(Descriptors, PauseOnlyForInputAndFlushByTheOutputsKind) {
     const std::size_t operands = first.find(" = ") + 3;
     const std::size_t rest = first.size() - operands;
     const std::size_t shown =
-        terminal ? first.size() : operands + rest / console::BufferSize * console::BufferSize;
+        terminal ? first.size()
+                 : operands + rest / Devedizu::console::BufferSize * Devedizu::console::BufferSize;
     EXPECT_EQ(outcome.out.size(), shown)
         << (terminal ? "a terminal must show the whole line before the wait for input"
                      : "redirected output must go out in full buffers only");

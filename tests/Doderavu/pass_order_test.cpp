@@ -53,12 +53,12 @@ TEST_F(PassOrder, DivisorBeforeDividendAndRemainderBeforeQuotient) {
   // once in a program's life is done: then a conversion allocates only
   // what it hands back.
   Doderavu::TestDivision(dividend, divisor);
-  console::Flush();
+  Devedizu::console::Flush();
   Sent();
   Devedizu::ReadClock = [] { return static_cast<std::int32_t>(alloccount::Bytes() & INT32_MAX); };
   Devedizu::TimingOn = true;
   Doderavu::TestDivision(dividend, divisor);
-  console::Flush();
+  Devedizu::console::Flush();
   const auto reports = Reports(Sent());
   ASSERT_EQ(reports.size(), 4u);
   EXPECT_EQ(reports[0].label, "bitmap");

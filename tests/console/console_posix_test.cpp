@@ -39,18 +39,19 @@ TEST_F(Piped, ALongLineIsReadInBoundedPieces) {
     ::_exit(0);
   }
   EndInput();
-  EXPECT_TRUE(console::ReadLine());
-  EXPECT_TRUE(console::ReadLine());
-  EXPECT_FALSE(console::ReadLine());
+  EXPECT_TRUE(Devedizu::console::ReadLine());
+  EXPECT_TRUE(Devedizu::console::ReadLine());
+  EXPECT_FALSE(Devedizu::console::ReadLine());
   ::waitpid(child, nullptr, 0);
 }
 
 TEST_F(ConsoleDeathTest, AReadErrorFirstWritesOutWhatIsPending) {
   const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
-  console::Attach(OutputWriteEnd(), directory, false);
-  console::WriteLine("the line before the read");
-  EXPECT_EXIT(console::ReadLine(), ::testing::ExitedWithCode(console::ExitInputFailed),
+  Devedizu::console::Attach(OutputWriteEnd(), directory, false);
+  Devedizu::console::WriteLine("the line before the read");
+  EXPECT_EXIT(Devedizu::console::ReadLine(),
+              ::testing::ExitedWithCode(Devedizu::console::ExitInputFailed),
               "^program: read error on standard input: Is a directory\n$");
   EXPECT_EQ(Sent(), "the line before the read\r\n");
   ::close(directory);
@@ -81,7 +82,7 @@ void Interrupt(int) {
   ::sigaction(SIGALRM, &action, nullptr);
   const itimerval every5ms{{0, 5000}, {0, 5000}};
   ::setitimer(ITIMER_REAL, &every5ms, nullptr);
-  const bool line = console::ReadLine();
+  const bool line = Devedizu::console::ReadLine();
   std::_Exit(line && interruptions >= InterruptionsBeforeTheLine ? 0 : 12);
 }
 
@@ -136,7 +137,7 @@ class EndOfInput : public Piped, public ::testing::WithParamInterface<EndCase> {
         read_ = 1000;  // not open until later input arrives on it
         break;
     }
-    console::Attach(OutputWriteEnd(), read_, false);
+    Devedizu::console::Attach(OutputWriteEnd(), read_, false);
     Write(GetParam().before);
   }
   // Input that comes after the end.
@@ -167,11 +168,13 @@ class EndOfInput : public Piped, public ::testing::WithParamInterface<EndCase> {
 TEST_P(EndOfInput, IsStickyAndLaterInputIsNeverRead) {
   Open();
   for (int i = 0; i < GetParam().lines; ++i)
-    ASSERT_TRUE(console::ReadLine()) << "line " << i + 1 << " before the end";
-  EXPECT_FALSE(console::ReadLine()) << "the end of input was not seen";
+    ASSERT_TRUE(Devedizu::console::ReadLine()) << "line " << i + 1 << " before the end";
+  EXPECT_FALSE(Devedizu::console::ReadLine()) << "the end of input was not seen";
   Later();
-  EXPECT_FALSE(console::ReadLine()) << "end of input is not sticky: a later line was read";
-  EXPECT_FALSE(console::ReadLine()) << "end of input is not sticky: a later line was read";
+  EXPECT_FALSE(Devedizu::console::ReadLine())
+      << "end of input is not sticky: a later line was read";
+  EXPECT_FALSE(Devedizu::console::ReadLine())
+      << "end of input is not sticky: a later line was read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,8 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
-  console::Attach(full, 0, true);
-  EXPECT_EXIT(console::WriteLine("x"), ::testing::ExitedWithCode(console::ExitOutputFailed),
+  Devedizu::console::Attach(full, 0, true);
+  EXPECT_EXIT(Devedizu::console::WriteLine("x"),
+              ::testing::ExitedWithCode(Devedizu::console::ExitOutputFailed),
               "write error on standard output: No space left on device");
   ::close(full);
 }
@@ -195,8 +199,9 @@ TEST(ConsoleFailure, AFullDeviceEndsWithAReport) {
 TEST(ConsoleFailure, AReadErrorEndsWithAReport) {
   const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
-  console::Attach(1, directory, false);
-  EXPECT_EXIT(console::ReadLine(), ::testing::ExitedWithCode(console::ExitInputFailed),
+  Devedizu::console::Attach(1, directory, false);
+  EXPECT_EXIT(Devedizu::console::ReadLine(),
+              ::testing::ExitedWithCode(Devedizu::console::ExitInputFailed),
               "read error on standard input: Is a directory");
   ::close(directory);
 }
@@ -215,17 +220,17 @@ class PendingAtFailureDeathTest : public Piped,
                                   public ::testing::WithParamInterface<PendingCase> {};
 
 TEST_P(PendingAtFailureDeathTest, GoesOutUnlessTheOutputItselfFailed) {
-  console::Write("pending");
-  EXPECT_EXIT(console::Fail("failure", 0, GetParam().status),
+  Devedizu::console::Write("pending");
+  EXPECT_EXIT(Devedizu::console::Fail("failure", 0, GetParam().status),
               ::testing::ExitedWithCode(GetParam().status), "^program: failure\n$");
   EXPECT_EQ(Sent(), GetParam().sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, PendingAtFailureDeathTest,
-    ::testing::Values(PendingCase{"InputFailed", console::ExitInputFailed, "pending"},
-                      PendingCase{"OutOfMemory", console::ExitOutOfMemory, "pending"},
-                      PendingCase{"OutputFailed", console::ExitOutputFailed, ""}),
+    ::testing::Values(PendingCase{"InputFailed", Devedizu::console::ExitInputFailed, "pending"},
+                      PendingCase{"OutOfMemory", Devedizu::console::ExitOutOfMemory, "pending"},
+                      PendingCase{"OutputFailed", Devedizu::console::ExitOutputFailed, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The console through pipes: its flush rules, its formats, line input,
+// its failures and replaced writers.
 #include "console.hpp"
 
 #include <cerrno>
@@ -19,28 +21,28 @@ namespace {
 using Piped = testconsole::PipedConsole;
 
 TEST_F(Piped, RedirectedOutputGoesOutInFullBuffersOnly) {
-  console::Write(std::string(100, 'a'));
+  Devedizu::console::Write(std::string(100, 'a'));
   EXPECT_EQ(Sent(), "");
-  console::WriteLine(std::string(98, 'b'));  // 100 + 98 + 2 = 200 bytes
+  Devedizu::console::WriteLine(std::string(98, 'b'));  // 100 + 98 + 2 = 200 bytes
   EXPECT_EQ(Sent(), std::string(100, 'a') + std::string(28, 'b'));
-  console::Flush();
+  Devedizu::console::Flush();
   EXPECT_EQ(Sent(), std::string(70, 'b') + "\r\n");
-  console::Write(std::string(256, 'c'));
+  Devedizu::console::Write(std::string(256, 'c'));
   EXPECT_EQ(Sent().size(), 256u);  // exactly two full buffers, nothing kept back
-  console::Flush();
+  Devedizu::console::Flush();
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(Piped, TerminalOutputGoesOutAtTheEndOfEveryStatement) {
   AttachConsole(true);
-  console::Put("no statement end yet");
+  Devedizu::console::Put("no statement end yet");
   EXPECT_EQ(Sent(), "");
-  console::EndStatement();
+  Devedizu::console::EndStatement();
   EXPECT_EQ(Sent(), "no statement end yet");
-  console::WriteLine("x = ", 5);
+  Devedizu::console::WriteLine("x = ", 5);
   EXPECT_EQ(Sent(), "x = 5\r\n");
   const std::string longText(300, 'z');
-  console::Write(longText);
+  Devedizu::console::Write(longText);
   EXPECT_EQ(Sent(), longText);
 }
 
@@ -48,10 +50,10 @@ TEST_F(Piped, TerminalOutputGoesOutAtTheEndOfEveryStatement) {
 // statement never ended, belongs to the old output and goes nowhere.
 TEST_F(Piped, AttachDropsTheItemsOfAnUnfinishedStatement) {
   for (const bool isTerminal : {true, false}) {
-    console::Put("put before the attach");
+    Devedizu::console::Put("put before the attach");
     AttachConsole(isTerminal);
-    console::WriteLine("after");
-    console::Flush();
+    Devedizu::console::WriteLine("after");
+    Devedizu::console::Flush();
     EXPECT_EQ(Sent(), "after\r\n")
         << "an item put before Attach went to the output attached after it (attached as "
         << (isTerminal ? "a terminal" : "redirected output") << ")";
@@ -59,9 +61,9 @@ TEST_F(Piped, AttachDropsTheItemsOfAnUnfinishedStatement) {
 }
 
 TEST_F(Piped, FinishWritesWhatIsLeftAndSucceeds) {
-  console::Write("tail");
+  Devedizu::console::Write("tail");
   const int writer = TakeWriteEnd();  // Finish closes it
-  EXPECT_EQ(console::Finish(), console::ExitOk);
+  EXPECT_EQ(Devedizu::console::Finish(), Devedizu::console::ExitOk);
   EXPECT_EQ(Sent(), "tail");
   EXPECT_FALSE(testpipe::IsOpen(writer));
 }
@@ -80,64 +82,65 @@ class Formats : public Piped, public ::testing::WithParamInterface<FormatCase> {
 
 TEST_P(Formats, WriteTheExactBytes) {
   GetParam().write();
-  console::Flush();
+  Devedizu::console::Flush();
   EXPECT_EQ(Sent(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, Formats,
-    ::testing::Values(FormatCase{"FieldPadsOnTheLeft",
-                                 [] {
-                                   console::Write(console::Field{"valid", 7});
-                                 },
-                                 "  valid"},
-                      FormatCase{"FieldNeverCuts",
-                                 [] {
-                                   console::Write(console::Field{"0201012", 5});
-                                 },
-                                 "0201012"},
-                      FormatCase{"FieldOfNegativeWidth",
-                                 [] {
-                                   console::Write(console::Field{"ab", -3});
-                                 },
-                                 "ab"},
-                      FormatCase{"FieldOfExactWidth",
-                                 [] {
-                                   console::Write(console::Field{"abc", 3});
-                                 },
-                                 "abc"},
-                      FormatCase{"Zero", [] { console::Write(0); }, "0"},
-                      FormatCase{"Negative", [] { console::Write(-42); }, "-42"},
-                      FormatCase{"MostNegative", [] { console::Write(INT32_MIN); }, "-2147483648"},
-                      FormatCase{"MostPositive", [] { console::Write(INT32_MAX); }, "2147483647"},
-                      FormatCase{"Character", [] { console::Write('%'); }, "%"},
-                      FormatCase{"LineEndIsCrLf", [] { console::WriteLine(); }, "\r\n"},
-                      FormatCase{"ItemsInOrder", [] { console::WriteLine(1, '+', 2, " = ", "{}"); },
-                                 "1+2 = {}\r\n"}),
+    ::testing::Values(
+        FormatCase{"FieldPadsOnTheLeft",
+                   [] {
+                     Devedizu::console::Write(Devedizu::console::Field{"valid", 7});
+                   },
+                   "  valid"},
+        FormatCase{"FieldNeverCuts",
+                   [] {
+                     Devedizu::console::Write(Devedizu::console::Field{"0201012", 5});
+                   },
+                   "0201012"},
+        FormatCase{"FieldOfNegativeWidth",
+                   [] {
+                     Devedizu::console::Write(Devedizu::console::Field{"ab", -3});
+                   },
+                   "ab"},
+        FormatCase{"FieldOfExactWidth",
+                   [] {
+                     Devedizu::console::Write(Devedizu::console::Field{"abc", 3});
+                   },
+                   "abc"},
+        FormatCase{"Zero", [] { Devedizu::console::Write(0); }, "0"},
+        FormatCase{"Negative", [] { Devedizu::console::Write(-42); }, "-42"},
+        FormatCase{"MostNegative", [] { Devedizu::console::Write(INT32_MIN); }, "-2147483648"},
+        FormatCase{"MostPositive", [] { Devedizu::console::Write(INT32_MAX); }, "2147483647"},
+        FormatCase{"Character", [] { Devedizu::console::Write('%'); }, "%"},
+        FormatCase{"LineEndIsCrLf", [] { Devedizu::console::WriteLine(); }, "\r\n"},
+        FormatCase{"ItemsInOrder", [] { Devedizu::console::WriteLine(1, '+', 2, " = ", "{}"); },
+                   "1+2 = {}\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Piped, ReadLineThrowsAwayOneLineAtATime) {
   Feed("first\nsecond\n\nlast");
   EndInput();
-  EXPECT_TRUE(console::ReadLine());
-  EXPECT_TRUE(console::ReadLine());
-  EXPECT_TRUE(console::ReadLine());   // the empty line
-  EXPECT_FALSE(console::ReadLine());  // "last" and then the end
-  EXPECT_FALSE(console::ReadLine());
+  EXPECT_TRUE(Devedizu::console::ReadLine());
+  EXPECT_TRUE(Devedizu::console::ReadLine());
+  EXPECT_TRUE(Devedizu::console::ReadLine());   // the empty line
+  EXPECT_FALSE(Devedizu::console::ReadLine());  // "last" and then the end
+  EXPECT_FALSE(Devedizu::console::ReadLine());
 }
 
 TEST_F(Piped, CharacterTwentySixEndsInputForGood) {
   Feed("one\nhalf\x1a line\nmore\n");
-  EXPECT_TRUE(console::ReadLine());
-  EXPECT_FALSE(console::ReadLine());
+  EXPECT_TRUE(Devedizu::console::ReadLine());
+  EXPECT_FALSE(Devedizu::console::ReadLine());
   Feed("later\n");  // never read again: the end is sticky
-  EXPECT_FALSE(console::ReadLine());
+  EXPECT_FALSE(Devedizu::console::ReadLine());
 }
 
 TEST_F(Piped, AClosedInputDescriptorIsTheEndOfInput) {
-  console::Attach(OutputWriteEnd(), 1000, false);  // a descriptor that is not open
-  EXPECT_FALSE(console::ReadLine());
-  EXPECT_FALSE(console::ReadLine());
+  Devedizu::console::Attach(OutputWriteEnd(), 1000, false);  // a descriptor that is not open
+  EXPECT_FALSE(Devedizu::console::ReadLine());
+  EXPECT_FALSE(Devedizu::console::ReadLine());
 }
 
 using ConsoleDeathTest = Piped;
@@ -155,10 +158,10 @@ TEST_F(ConsoleDeathTest, AWriteToAVanishedReaderEndsWithAReport) {
   EXPECT_EXIT(
       {
         IgnoreBrokenPipeSignal();
-        console::Write("x");
-        console::Flush();
+        Devedizu::console::Write("x");
+        Devedizu::console::Flush();
       },
-      ::testing::ExitedWithCode(console::ExitOutputFailed),
+      ::testing::ExitedWithCode(Devedizu::console::ExitOutputFailed),
       "^program: write error on standard output: Broken pipe\n$");
 }
 
@@ -168,8 +171,9 @@ TEST_F(ConsoleDeathTest, AWriteToAVanishedReaderEndsWithAReport) {
 TEST_F(ConsoleDeathTest, AFailedCloseOfStandardOutputEndsWithAReport) {
   const int writer = TakeWriteEnd();
   testpipe::Close(writer);
-  console::Attach(writer, 0, false);
-  EXPECT_EXIT(console::Finish(), ::testing::ExitedWithCode(console::ExitOutputFailed),
+  Devedizu::console::Attach(writer, 0, false);
+  EXPECT_EXIT(Devedizu::console::Finish(),
+              ::testing::ExitedWithCode(Devedizu::console::ExitOutputFailed),
               "^program: error closing standard output: Bad file descriptor\n$")
       << "a failed close of standard output must not end the program with success";
 }
@@ -177,7 +181,7 @@ TEST_F(ConsoleDeathTest, AFailedCloseOfStandardOutputEndsWithAReport) {
 // Replaced writers: one that takes nothing, one that takes a byte at a time
 // and is interrupted in between.
 int writerCalls = 0;
-const console::OutputWriter SystemWriter = console::WriteOutput;
+const Devedizu::console::OutputWriter SystemWriter = Devedizu::console::WriteOutput;
 
 long TakesNothing(int, const char*, std::size_t) {
   // Without a report the console would ask again for ever; after a few
@@ -197,27 +201,28 @@ long TakesOneByteAndIsInterrupted(int fd, const char* data, std::size_t) {
 class ReplacedWriter : public Piped {
  protected:
   void TearDown() override {
-    console::WriteOutput = saved_;
+    Devedizu::console::WriteOutput = saved_;
     Piped::TearDown();
   }
-  const console::OutputWriter saved_ = console::WriteOutput;
+  const Devedizu::console::OutputWriter saved_ = Devedizu::console::WriteOutput;
 };
 
 using ReplacedWriterDeathTest = ReplacedWriter;
 
 TEST_F(ReplacedWriterDeathTest, AWriteThatTakesNothingEndsWithAReportInsteadOfARetry) {
-  console::WriteOutput = TakesNothing;
-  console::Write("x");
-  EXPECT_EXIT(console::Flush(), ::testing::ExitedWithCode(console::ExitOutputFailed),
+  Devedizu::console::WriteOutput = TakesNothing;
+  Devedizu::console::Write("x");
+  EXPECT_EXIT(Devedizu::console::Flush(),
+              ::testing::ExitedWithCode(Devedizu::console::ExitOutputFailed),
               "^program: write error on standard output: nothing written\n$")
       << "a write that takes nothing must end the program, not be retried (status 99: retried)";
 }
 
 TEST_F(ReplacedWriter, AShortOrInterruptedWriteIsContinuedWithTheRest) {
-  console::WriteOutput = TakesOneByteAndIsInterrupted;
+  Devedizu::console::WriteOutput = TakesOneByteAndIsInterrupted;
   writerCalls = 0;
-  console::WriteLine("partial writes");
-  console::Flush();
+  Devedizu::console::WriteLine("partial writes");
+  Devedizu::console::Flush();
   EXPECT_EQ(Sent(), "partial writes\r\n") << "bytes lost or repeated across short writes";
 }
 
@@ -229,10 +234,10 @@ TEST(ConsoleFailure, AnAllocationThatCannotBeMadeEndsWithAReport) {
   volatile std::size_t impossible = std::size_t{1} << 62;
   EXPECT_EXIT(
       {
-        console::Start("program");
+        Devedizu::console::Start("program");
         ::operator delete(::operator new(impossible));
       },
-      ::testing::ExitedWithCode(console::ExitOutOfMemory), "^program: out of memory\n$");
+      ::testing::ExitedWithCode(Devedizu::console::ExitOutOfMemory), "^program: out of memory\n$");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 int writes = 0;
-console::OutputWriter systemWriter = nullptr;
+Devedizu::console::OutputWriter systemWriter = nullptr;
 
 long CountsWrites(int fd, const char* data, std::size_t size) {
   ++writes;
@@ -25,12 +25,12 @@ long CountsWrites(int fd, const char* data, std::size_t size) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string_view mode = argv[1];
-  systemWriter = console::WriteOutput;
-  console::WriteOutput = CountsWrites;
-  if (mode == "start") console::Start("null_device_host");
-  console::Write("a statement");
+  systemWriter = Devedizu::console::WriteOutput;
+  Devedizu::console::WriteOutput = CountsWrites;
+  if (mode == "start") Devedizu::console::Start("null_device_host");
+  Devedizu::console::Write("a statement");
   const int afterFirst = writes;
-  console::WriteLine("another", 2);
+  Devedizu::console::WriteLine("another", 2);
   const int afterSecond = writes;
   if (afterFirst == 1 && afterSecond == 2) return 0;
   std::fprintf(

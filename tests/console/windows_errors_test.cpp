@@ -36,7 +36,7 @@ TEST(WindowsErrors, MapToTheErrnoOfTheSameFailure) {
       {"the largest code", 0xFFFFFFFFu, EIO},
   };
   for (const Case& c : cases) {
-    const int got = console::windowserrors::ErrnoOf(c.code);
+    const int got = Devedizu::console::windowserrors::ErrnoOf(c.code);
     EXPECT_EQ(got, c.error) << c.name << " (" << c.code << ") gives \"" << std::strerror(got)
                             << "\" instead of \"" << std::strerror(c.error) << '"';
   }

@@ -36,7 +36,7 @@ void ExpectPassesThenBrokenPipe(const Outcome& outcome, std::size_t lines) {
   for (std::size_t i = 0; i < lines; ++i)
     EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
-  EXPECT_EQ(outcome.status, console::ExitOutputFailed);
+  EXPECT_EQ(outcome.status, Devedizu::console::ExitOutputFailed);
   EXPECT_EQ(outcome.err, ReaderLeft);
 }
 
@@ -142,7 +142,7 @@ TEST(UnusualInput, AReadErrorEndsWithStatusTwoAfterTheLineBeforeIt) {
   const Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
-  EXPECT_EQ(outcome.status, console::ExitInputFailed);
+  EXPECT_EQ(outcome.status, Devedizu::console::ExitInputFailed);
   EXPECT_EQ(outcome.err, "Doderavu: read error on standard input: Is a directory\n");
   // The first pass is complete before the read that fails.
   EXPECT_EQ(outcome.out, ReferenceLines(1)[0]);

@@ -44,7 +44,7 @@ TEST_P(UnwritableOutput, EndsWithStatusOneAndOneLineOnStandardError) {
   const Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
-  EXPECT_EQ(outcome.status, console::ExitOutputFailed);
+  EXPECT_EQ(outcome.status, Devedizu::console::ExitOutputFailed);
   EXPECT_EQ(outcome.err, GetParam().report);
 }
 

@@ -28,10 +28,10 @@ std::string Written(Routine&& routine) {
     ADD_FAILURE() << "no temporary file at " << path;
     return {};
   }
-  console::Attach(::fileno(file), 0, false);
+  Devedizu::console::Attach(::fileno(file), 0, false);
   std::forward<Routine>(routine)();
-  console::Flush();
-  console::Attach(1, 0, false);
+  Devedizu::console::Flush();
+  Devedizu::console::Attach(1, 0, false);
   std::fclose(file);
   std::ifstream written(path, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(written), {}};

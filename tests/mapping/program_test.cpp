@@ -55,7 +55,7 @@ TEST_P(Demonstration, WritesTheExpectedBytesAndExitsWithZero) {
   const Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
-  EXPECT_EQ(outcome.status, console::ExitOk);
+  EXPECT_EQ(outcome.status, Devedizu::console::ExitOk);
   EXPECT_EQ(outcome.out, Expected());
   EXPECT_EQ(outcome.err, "");
 }

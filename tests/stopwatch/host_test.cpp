@@ -106,7 +106,7 @@ TEST(ThroughTheConsole, AFailedWriteEndsTheHostWithTheConsolesReport) {
   const Outcome outcome = RunHost({"reports", "3"}, Output::Path, "/dev/full");
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
-  EXPECT_EQ(outcome.status, console::ExitOutputFailed);
+  EXPECT_EQ(outcome.status, Devedizu::console::ExitOutputFailed);
   EXPECT_EQ(outcome.err, "program: write error on standard output: No space left on device\n");
 }
 

@@ -20,13 +20,13 @@ class PipedConsole : public ::testing::Test {
     ASSERT_TRUE(testpipe::Make(out_));
     ASSERT_TRUE(testpipe::Make(in_));
     readEnd_ = out_[0];
-    console::Attach(out_[1], in_[0], isTerminal);
+    Devedizu::console::Attach(out_[1], in_[0], isTerminal);
   }
   void SetUp() override {
     AttachConsole(false);
   }
   void TearDown() override {
-    console::Attach(1, 0, false);
+    Devedizu::console::Attach(1, 0, false);
     ClosePipes();
   }
 

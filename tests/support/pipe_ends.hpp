@@ -1,5 +1,5 @@
 // Pipes between a test and the console it drives, as C runtime descriptors
-// (the kind console::Attach takes), with one file per system behind them.
+// (the kind Devedizu::console::Attach takes), with one file per system behind them.
 #pragma once
 
 #include <string>

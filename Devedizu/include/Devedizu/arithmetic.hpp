@@ -7,8 +7,9 @@
 // lists every position from the smaller operand's lowest to the larger's
 // highest, so SubtractBits({n}, {0}) works in n entries, and a division does
 // that once per quotient bit. A span too large for memory throws
-// std::bad_alloc, with the operands and outputs as they were and the
-// thread's kept storage given back.
+// std::bad_alloc, with the operands and outputs as they were; as after any
+// call, the thread's kept storage is given back when it is above
+// KeptStorageLimit, and kept otherwise.
 #pragma once
 
 #include "Devedizu/bits.hpp"

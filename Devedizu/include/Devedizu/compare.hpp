@@ -1,0 +1,27 @@
+// The comparisons of bit-position numbers, and their copy.
+#pragma once
+
+#include "Devedizu/export.hpp"
+#include "Devedizu/integers.hpp"
+
+#include <compare>
+
+namespace Devedizu {
+
+// True exactly when a < b as numbers; decided by the first differing pair of
+// entries counted from the top.
+DEVEDIZU_API bool LessBits(const integers& a, const integers& b);
+
+// True exactly when a and b hold the same entries.
+DEVEDIZU_API bool EqualBits(const integers& a, const integers& b);
+
+// Gives a <=> b as numbers: less, equal or greater, decided from the top as
+// LessBits decides, by the first differing pair of entries or the array that
+// runs out first. Equal exactly when EqualBits is true. Cost: the entries
+// down to the first pair that differs.
+DEVEDIZU_API std::strong_ordering CompareBits(const integers& a, const integers& b);
+
+// Gives a new array with the entries of `a`, sharing nothing with it.
+DEVEDIZU_API integers CopyBits(const integers& a);
+
+}  // namespace Devedizu
