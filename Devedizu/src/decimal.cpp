@@ -1,5 +1,4 @@
-// Decimal text to position lists and back: halving the digits once per bit,
-// doubling them once per position.
+// The decimal conversions: halving the digits once per bit, doubling them once per position.
 
 #include <algorithm>
 
@@ -160,8 +159,7 @@ void DoublingPasses(const integers& a, digittext& working) {
 // two change roles for the next pass.
 integers DecimalToBits(std::string_view digits) {
   StopWatch("");
-  const workspace::GiveBackOnExit giveBack;
-  workspace::arrays& kept = workspace::kept;
+  workspace::frame frame;
 
   // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
   // per digit are room enough for any text, "9" included; the loop never has
@@ -173,12 +171,12 @@ integers DecimalToBits(std::string_view digits) {
   constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
   const std::size_t n = digits.size();
   std::int32_t* const positions =
-      workspace::Take(kept.positions, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit
-                                                                            : MostPositions);
+      Take(frame, workspace::entries::positions,
+           n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
 
   // The working number, as digit values rather than characters, twice.
   const std::size_t span = 1 + n + Block;
-  std::uint8_t* const room = workspace::Take(kept.halving, 2 * span);
+  std::uint8_t* const room = Take(frame, workspace::digits::halving, 2 * span);
   std::uint8_t* const from = room + 1;
   std::transform(digits.begin(), digits.end(), from,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
@@ -192,9 +190,9 @@ integers DecimalToBits(std::string_view digits) {
 std::string DoubleDecimal(std::string_view digits, bool carry) {
   // The empty text has no first digit for the carry to go out of.
   if (digits.empty()) return carry ? "1" : "";
-  const workspace::GiveBackOnExit giveBack;
+  workspace::frame frame;
   const std::size_t n = digits.size();
-  digittext working{workspace::Take(workspace::kept.doubling, 1 + n + 1 + Block), 1, 1 + n};
+  digittext working{Take(frame, workspace::digits::doubling, 1 + n + 1 + Block), 1, 1 + n};
   std::transform(digits.begin(), digits.end(), working.t + working.begin,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
   DoubleInPlace(working, carry);
@@ -212,7 +210,7 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
-  const workspace::GiveBackOnExit giveBack;
+  workspace::frame frame;
 
   // There are at most a.back() + 1 doublings. After j of them the text is
   // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
@@ -220,7 +218,7 @@ std::string BitsToDecimal(const integers& a) {
   // not lengthen it.
   const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
   const auto maxDigits = static_cast<std::size_t>(doublings / 3 + 1);
-  std::uint8_t* const t = workspace::Take(workspace::kept.doubling, maxDigits + 1 + Block);
+  std::uint8_t* const t = Take(frame, workspace::digits::doubling, maxDigits + 1 + Block);
   digittext working{t, maxDigits - 1, maxDigits};
   t[working.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
                          // highest bit, makes "1", and the text never has a leading zero
