@@ -131,10 +131,10 @@ struct frame {
   }
 };
 
-// The kept buffer of `role`, whose contents the frame's call may use as it
-// likes.
+// The kept buffer of `role`, whose contents the call that holds `open` may use
+// as it likes; only a call with a frame open reaches a kept buffer.
 template <typename Role>
-std::vector<typename element<Role>::type>& Buffer(frame&, Role role) {
+std::vector<typename element<Role>::type>& Buffer([[maybe_unused]] frame& open, Role role) {
   return std::get<buffers<Role>>(kept)[static_cast<std::size_t>(role)];
 }
 
