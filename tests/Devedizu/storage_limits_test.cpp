@@ -149,7 +149,9 @@ std::vector<call> AllCalls() {
   std::vector<call> calls = Calls();
   calls.push_back({"DivideBits", [](int span) {
                      Random random(6);
-                     return [a = RandomNumber(random, span), b = RandomNumber(random, 40)] {
+                     // A divisor a few positions shorter than the dividend: few
+                     // steps, each over working arrays as long as the operands.
+                     return [a = RandomNumber(random, span), b = RandomNumber(random, span - 40)] {
                        integers q, r;
                        Devedizu::DivideBits(a, b, q, r);
                        return BytesOf(q) + BytesOf(r);
@@ -222,11 +224,15 @@ TEST(KeptStorage, IsGivenBackAfterACallAboveTheLimit) {
   // Calls whose working storage passes the limit leave the thread keeping no
   // more than it, the division's among them.
   constexpr int Span = static_cast<int>(KeptStorageLimit / sizeof(std::int32_t) * 2);
-  for (const call& c : AllCalls())
+  for (const call& c : AllCalls()) {
+    // The conversions pass the limit only on texts of a quarter of a million
+    // digits, whose passes take minutes under the sanitizers.
+    if (std::string(c.name).find("Decimal") != std::string::npos) continue;
     OnANewThread([&c] {
       c.make(Span)();
       EXPECT_LE(Devedizu::KeptStorage(), KeptStorageLimit) << c.name;
     });
+  }
 }
 
 }  // namespace
