@@ -1,4 +1,4 @@
-// Addition of position lists: a merge and one pass of carries.
+// The addition: the merge, the carry pass, and AddBits and MergeBits on them.
 //
 // Addition: a merge and one pass of carries
 // -----------------------------------------
@@ -42,102 +42,89 @@ namespace {
 // The runs at the two ends of a merged list that came from one input alone:
 // list[0..head) was taken before any entry of the other input, and
 // list[tail..) after the other input was used up.
-struct MergeRuns {
+struct runs {
   std::size_t head;
   std::size_t tail;
 };
 
 // ---- The merge ---------------------------------------------------------------
 
-// Merges a[0..m) and b[0..n), both non-empty, into out[0..m + n), equal
-// entries a's first, and uses up both: every entry of each holds the
-// sentinel, one above the largest last entry, when it returns. `out` shares
-// no storage with a or b.
+// How many entries of the non-empty a and b go in, as a block, before the
+// other input's first entry: a's up to b[0] (a's go first when equal), or
+// b's below a[0]; one of the two is 0.
+inline std::pair<std::size_t, std::size_t> HeadRun(const std::int32_t* a, std::size_t m,
+                                                   const std::int32_t* b, std::size_t n) {
+  const std::size_t i = a[0] <= b[0] ? CountAtMost(a, m, b[0]) : 0;
+  const std::size_t j = i == 0 ? CountBelow(b, n, a[0]) : 0;
+  return {i, j};
+}
+
+// The number of merge steps before the canonical a[0..m) or b[0..n) runs
+// out: a's last entry goes in after every entry of b below it, and b's after
+// every entry of a up to it. Counted from the ends, where the entries that
+// count against them are few: the two inputs of a subtraction's addition end
+// close together.
+inline std::size_t StepsBeforeEither(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                     std::size_t n) {
+  std::size_t bBelowLast = n;
+  while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
+    --bBelowLast;
+  std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
+  while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
+    --aUpToLast;
+  return std::min(m + bBelowLast, n + aUpToLast);
+}
+
+// `steps` merge steps from a[i..) and b[j..) into out[k..), moving i, j and
+// k on; neither input may run out in them, and each has two entries
+// readable after the last one the steps can take.
 //
-// Runs that go through unchanged are copied as blocks: the run of one input
-// that lies below the other's first entry, and at the end the rest of the
-// input that is not used up; only the entries in between are compared one by
-// one, each choice made without a branch (positions.hpp). Every entry of
-// both inputs is then set to the sentinel, as the one-by-one marking would
-// have left them.
-DEVEDIZU_WIDE_VECTORS
-MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out,
-                Inputs inputs) {
-  // The sentinel is above every entry, so a used-up input never wins a
-  // comparison: the one-by-one steps take the rest of the other input.
-  const std::int32_t sentinel = OneAbove(std::max(a[m - 1], b[n - 1]));
-  // The run of one input that goes in before the other's first entry: a's
-  // entries up to b[0] (a's go first when equal), or b's below a[0].
-  std::size_t i = a[0] <= b[0] ? CountAtMost(a, m, b[0]) : 0;
-  std::size_t j = i == 0 ? CountBelow(b, n, a[0]) : 0;
-  CopyEntries(a, i, out);
-  CopyEntries(b, j, out);
-  std::size_t k = i + j;
-  const std::size_t head = k;
-  // Invariant: out[0..k) holds the k smallest entries; a[i] and b[j] are the
-  // smallest of each input not yet taken.
-  //
-  // Each step depends on the one before it, which decides the index that
-  // moves; the entries that the next steps may need are read ahead, two per
-  // input, so that a step waits on a comparison rather than on a read.
-  //
-  // Ascending inputs are used up at known steps: a's last entry goes in
-  // after every entry of b below it, and b's after every entry of a up to it.
-  // Until the first of the two, neither input runs out, and the reads ahead
-  // stay within the slack. Other inputs go in stretches of as many steps as
-  // both have entries left beyond the two read ahead, which no sequence of
-  // steps can overrun.
-  const auto alternate = [&](std::size_t steps) {
-    if (steps == 0) return;
-    // The indexes live in registers as pointers for the stretch and are
-    // written back at its end; a loop with one exit test keeps to one branch
-    // a step.
-    const std::int32_t* pa = a + i;
-    const std::int32_t* pb = b + j;
-    std::int32_t* po = out + k;
-    std::int32_t* const end = po + steps;
-    std::int32_t x = pa[0], x1 = pa[1];
-    std::int32_t y = pb[0], y1 = pb[1];
-    do {
-      const std::int32_t x2 = pa[2];
-      const std::int32_t y2 = pb[2];
-      const bool takeB = y < x;
-      // Both candidates are stored, b's first and a's at the index moved on
-      // by the choice: the one taken ends at out[k], and the other goes one
-      // further on, where the next step writes. No conditional move picks it.
-      const std::size_t moveB = takeB ? 1 : 0;
-      po[0] = y;
-      po[moveB] = x;
-      ++po;
-      const std::int32_t nextX = takeB ? x : x1;
-      const std::int32_t nextX1 = takeB ? x1 : x2;
-      const std::int32_t nextY = takeB ? y1 : y;
-      const std::int32_t nextY1 = takeB ? y2 : y1;
-      x = nextX;
-      x1 = nextX1;
-      y = nextY;
-      y1 = nextY1;
-      pa += moveB ^ 1;
-      pb += moveB;
-    } while (po != end);
-    i = static_cast<std::size_t>(pa - a);
-    j = static_cast<std::size_t>(pb - b);
-    k = static_cast<std::size_t>(po - out);
-  };
-  if (inputs == Inputs::Canonical) {
-    // Counted from the ends, where the entries that count against them are
-    // few: the two inputs of a subtraction's addition end close together.
-    std::size_t bBelowLast = n;
-    while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
-      --bBelowLast;
-    std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
-    while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
-      --aUpToLast;
-    alternate(std::min(m + bBelowLast, n + aUpToLast) - k);
-  } else if (i + 2 < m && j + 2 < n) {
-    for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;)
-      alternate(steps);
-  }
+// Each step depends on the one before it, which decides the index that
+// moves; the entries that the next steps may need are read ahead, two per
+// input, so that a step waits on a comparison rather than on a read. The
+// indexes live in registers as pointers for the stretch and are written back
+// at its end; a loop with one exit test keeps to one branch a step.
+inline void Alternate(const std::int32_t* a, const std::int32_t* b, std::int32_t* out,
+                      std::size_t& i, std::size_t& j, std::size_t& k, std::size_t steps) {
+  if (steps == 0) return;
+  const std::int32_t* pa = a + i;
+  const std::int32_t* pb = b + j;
+  std::int32_t* po = out + k;
+  std::int32_t* const end = po + steps;
+  std::int32_t x = pa[0], x1 = pa[1];
+  std::int32_t y = pb[0], y1 = pb[1];
+  do {
+    const std::int32_t x2 = pa[2];
+    const std::int32_t y2 = pb[2];
+    const bool takeB = y < x;
+    // Both candidates are stored, b's first and a's at the index moved on
+    // by the choice: the one taken ends at out[k], and the other goes one
+    // further on, where the next step writes. No conditional move picks it.
+    const std::size_t moveB = takeB ? 1 : 0;
+    po[0] = y;
+    po[moveB] = x;
+    ++po;
+    const std::int32_t nextX = takeB ? x : x1;
+    const std::int32_t nextX1 = takeB ? x1 : x2;
+    const std::int32_t nextY = takeB ? y1 : y;
+    const std::int32_t nextY1 = takeB ? y2 : y1;
+    x = nextX;
+    x1 = nextX1;
+    y = nextY;
+    y1 = nextY1;
+    pa += moveB ^ 1;
+    pb += moveB;
+  } while (po != end);
+  i = static_cast<std::size_t>(pa - a);
+  j = static_cast<std::size_t>(pb - b);
+  k = static_cast<std::size_t>(po - out);
+}
+
+// Merge steps from a[i..m) and b[j..n) into out[k..), one at a time without
+// a branch (positions.hpp), until one input is used up.
+inline void StepUntilEither(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                            std::size_t n, std::int32_t* out, std::size_t& i, std::size_t& j,
+                            std::size_t& k) {
   while (i < m && j < n) {
     const std::int32_t x = a[i];
     const std::int32_t y = b[j];
@@ -146,10 +133,45 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
     i += takeB ^ 1;
     j += takeB;
   }
+}
+
+// Merges a[0..m) and b[0..n), both non-empty, into out[0..m + n), equal
+// entries a's first, and uses up both: every entry of each holds the
+// sentinel, one above the largest last entry, when it returns. `out` shares
+// no storage with a or b.
+//
+// Runs that go through unchanged are copied as blocks: the head run
+// (HeadRun), and at the end the rest of the input that is not used up; only
+// the entries in between are compared one by one. Canonical inputs with the
+// slack alternate for as many steps as StepsBeforeEither counts; others go in
+// stretches of as many steps as both have entries left beyond the two read
+// ahead, which no sequence of steps can overrun. Every entry of both inputs
+// is then set to the sentinel, as the one-by-one marking would have left
+// them; the sentinel is above every entry, so a used-up input never wins a
+// comparison.
+DEVEDIZU_WIDE_VECTORS
+runs Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::int32_t* out,
+           assumptions inputs) {
+  const std::int32_t sentinel = OneAbove(std::max(a[m - 1], b[n - 1]));
+  auto [i, j] = HeadRun(a, m, b, n);
+  CopyEntries(a, i, out);
+  CopyEntries(b, j, out);
+  std::size_t k = i + j;
+  const std::size_t head = k;
+  // Invariant: out[0..k) holds the k smallest entries; a[i] and b[j] are the
+  // smallest of each input not yet taken.
+  const bool counted = inputs.canonical && inputs.slack;
+  if (counted) {
+    Alternate(a, b, out, i, j, k, StepsBeforeEither(a, m, b, n) - k);
+  } else if (i + 2 < m && j + 2 < n) {
+    for (std::size_t steps; (steps = std::min(m - 2 - i, n - 2 - j)) > 0;)
+      Alternate(a, b, out, i, j, k, steps);
+  }
+  StepUntilEither(a, m, b, n, out, i, j, k);
   const std::size_t tail = k;
   CopyEntries(a + i, m - i, out + k);
   CopyEntries(b + j, n - j, out + k);
-  if (inputs == Inputs::Canonical) {
+  if (counted) {
     FillBlocks(a, m, sentinel);
     FillBlocks(b, n, sentinel);
   } else {
@@ -166,29 +188,17 @@ MergeRuns Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, 
 // The sum never has more entries than the part of the list read, so the pass
 // never writes ahead of the entry it reads.
 //
-// A run that came from one operand alone passes through unchanged (it is
-// ascending and meets no carry), except where it meets the end of the merge,
-// and there the pass goes on one entry at a time until the carries stop.
-//
-// The last entry of the sum, its top, is kept out of the list while entries
-// can still change it, and an entry e meets it without a branch: above it, e
-// is appended; equal to it, the two make a carry into the position above;
-// below it (only just after a carry) e goes in under it. Either way the
-// smaller of the two is stored where the top stood, and the larger, plus 1
-// for a carry, is the new top; the sum grows unless there was a carry. A
-// carry's entry is stored too, but where the next one goes.
-//
-// The top is held in 64 bits: a carry out of the highest int32, possible only
-// for positions above MaxPosition, then goes one above it instead of wrapping
-// round, and is held to the highest int32 when it is stored.
-//
-// In the merge of two canonical operands the top is at most one above the
-// entry that meets it (the essay above), so the new top is the entry itself,
-// or one above it when it is not above the top: for an entry just below the
-// top that is the top again. One comparison then decides the new top.
-std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Inputs inputs) {
+// The runs that came from one operand alone pass through unchanged, except
+// where the tail run meets a carry. The top of the sum is held apart while
+// entries can still change it, and each entry meets it in one of the three
+// cases of the essay above, chosen without a branch (positions.hpp): the
+// smaller of the two is stored where the top stood, the larger, plus 1 for a
+// carry, is the new top. Held in 64 bits, a carry out of the highest int32
+// (only above MaxPosition) does not wrap round. For canonical operands the
+// top is at most one above the entry (the essay), and one comparison decides.
+std::size_t FoldCarries(std::int32_t* list, std::size_t n, runs merged, assumptions inputs) {
   // The head run is already the start of the sum.
-  std::size_t r = std::max<std::size_t>(runs.head, 1);
+  std::size_t r = std::max<std::size_t>(merged.head, 1);
   std::size_t k = r;
   std::int64_t top = list[r - 1];
   const auto fold = [&](std::int64_t e) {
@@ -198,12 +208,12 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Input
     top = larger + static_cast<std::int64_t>(carry);
     r += 1 - carry;
   };
-  if (inputs == Inputs::Canonical && k < runs.tail) {
+  if (inputs.canonical && k < merged.tail) {
     // Positions compared as unsigned 32-bit values, all from 0 to
     // MaxPosition + 1 here: "top at least e" is then the borrow of e - top,
     // and the new top e + 1 - borrow one subtraction with borrow.
     auto t = static_cast<std::uint32_t>(top);
-    for (; k < runs.tail; ++k) {
+    for (; k < merged.tail; ++k) {
       const auto e = static_cast<std::uint32_t>(list[k]);
       list[r - 1] = static_cast<std::int32_t>(std::min(t, e));
       r += e != t ? 1 : 0;
@@ -211,7 +221,7 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, MergeRuns runs, Input
     }
     top = t;
   }
-  for (; k < runs.tail; ++k)
+  for (; k < merged.tail; ++k)
     fold(list[k]);
   // A carry may run on into the tail run; once an entry comes above the top,
   // the rest of the run follows unchanged.
@@ -316,15 +326,15 @@ namespace positions {
 
 // The addition; its contract is in add.hpp.
 std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
-                       std::int32_t* out, Inputs inputs) {
+                       std::int32_t* out, assumptions inputs) {
   // With an input empty the merge copies the other and leaves both alone;
   // an operand in canonical form comes through the carry pass unchanged.
   if (m == 0 || n == 0) {
     CopyEntries(m == 0 ? b : a, m + n, out);
     return m + n;
   }
-  const MergeRuns runs = Merge(a, m, b, n, out, inputs);
-  return FoldCarries(out, m + n, runs, inputs);
+  const runs merged = Merge(a, m, b, n, out, inputs);
+  return FoldCarries(out, m + n, merged, inputs);
 }
 
 // The addition that leaves its inputs alone; its contract is in add.hpp.
@@ -334,11 +344,9 @@ std::size_t AddInto(const std::int32_t* a, std::size_t m, const std::int32_t* b,
     CopyEntries(m == 0 ? b : a, m + n, out);
     return m + n;
   }
-  // The run of one input below the other's first entry goes through as a
-  // block, as in Merge; its last entry starts the fused loop, which then
-  // finds the sum's top there.
-  const std::size_t i = a[0] <= b[0] ? CountAtMost(a, m, b[0]) : 0;
-  const std::size_t j = i == 0 ? CountBelow(b, n, a[0]) : 0;
+  // The head run goes through as a block, as in Merge; its last entry
+  // starts the fused loop, which then finds the sum's top there.
+  const auto [i, j] = HeadRun(a, m, b, n);
   if (i > 1) {
     CopyEntries(a, i - 1, out);
     return i - 1 + paths::MergeAndCarry(a + (i - 1), m - (i - 1), b, n, out + (i - 1));
@@ -352,8 +360,6 @@ std::size_t AddInto(const std::int32_t* a, std::size_t m, const std::int32_t* b,
 
 }  // namespace positions
 
-using namespace positions;
-
 // ---- The public routines -----------------------------------------------------
 
 integers MergeBits(integers& a, integers& b) {
@@ -363,23 +369,24 @@ integers MergeBits(integers& a, integers& b) {
   if (n == 0) return CopyBits(a);
   integers result(m + n);
   // The caller's arrays have no slack to read ahead into.
-  Merge(a.data(), m, b.data(), n, result.data(), Inputs::Any);
+  positions::Merge(a.data(), m, b.data(), n, result.data(), {false, false});
   return result;
 }
 
 integers AddBits(const integers& a, const integers& b) {
-  const workspace::GiveBackOnExit giveBack;
-  workspace::arrays& kept = workspace::kept;
+  workspace::frame frame;
+  using workspace::entries;
   // The copies, with the slack that the merge reads ahead into; the merge of
   // arrays that break the invariant uses them up.
-  const std::span<std::int32_t> copyA = CopyInto(a, kept.copyA);
-  const std::span<std::int32_t> copyB = CopyInto(b, kept.copyB);
-  std::int32_t* const sum = Take(kept.result, a.size() + b.size() + Slack);
-  const Inputs inputs = InputsOf(a, b);
+  const std::span<std::int32_t> copyA = positions::CopyInto(a, Buffer(frame, entries::copyA));
+  const std::span<std::int32_t> copyB = positions::CopyInto(b, Buffer(frame, entries::copyB));
+  std::int32_t* const sum = Take(frame, entries::result, a.size() + b.size() + positions::Slack);
+  const positions::assumptions inputs = positions::InputsOf(a, b);
   const std::size_t length =
-      inputs == Inputs::Canonical
-          ? AddInto(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum)
-          : AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum, inputs);
+      inputs.canonical
+          ? positions::AddInto(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum)
+          : positions::AddUsingUp(copyA.data(), copyA.size(), copyB.data(), copyB.size(), sum,
+                                  inputs);
   return integers(sum, sum + length);
 }
 

@@ -1,5 +1,4 @@
-// The addition's layer on raw position lists, for the subtraction and the
-// tests.
+// The addition on raw position lists, for the subtraction, the product and the tests.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +9,12 @@
 namespace Devedizu::positions {
 
 // out[0..) = a[0..m) + b[0..n), using up a and b: merges them into out and
-// folds the carries there. Gives the length of the sum; out has room for
-// m + n entries and shares no storage with a or b.
+// folds the carries there, taking the faster steps that `inputs` allows
+// (positions.hpp); with inputs.slack, a and b have the slack after their
+// ends, which the merge reads ahead into and fills. Gives the length of the
+// sum; out has room for m + n entries and shares no storage with a or b.
 std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
-                       std::int32_t* out, Inputs inputs);
+                       std::int32_t* out, assumptions inputs);
 
 // out[0..) = a[0..m) + b[0..n) for canonical a and b with the slack after
 // their ends, which it leaves as they were: what AddUsingUp gives, without

@@ -1,5 +1,6 @@
-// The AVX2 path of the merge fused with the carry pass: 16 entries a step, on
-// 8-lane vectors of 32-bit positions. It gives exactly what the scalar steps
+// The AVX2 path of the merge fused with the carry pass, 16 entries a step.
+//
+// It works on 8-lane vectors of 32-bit positions and gives exactly what the scalar steps
 // give (add.cpp's Merge, then FoldCarries); its contract is in paths.hpp.
 //
 // The merge, 16 entries a step
@@ -112,6 +113,63 @@ DEVEDIZU_AVX2 inline __m256i Exchange(__m256i v) {
   return _mm256_blend_epi32(low, high, upper);
 }
 
+// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
+// sorted into e0 and e1 (the merge-path count and the network above); moves
+// i and j on by what each gave.
+DEVEDIZU_AVX2 inline void MergeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                       std::size_t& j, __m256i& e0, __m256i& e1) {
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
+  const __m256i r0 = _mm256_permutevar8x32_epi32(Load(b + j + 8), reverse);
+  const __m256i r1 = _mm256_permutevar8x32_epi32(Load(b + j), reverse);
+  const unsigned above = Mask(_mm256_cmpgt_epi32(a0, r0)) | Mask(_mm256_cmpgt_epi32(a1, r1)) << 8;
+  const auto fromA = 16 - static_cast<std::size_t>(std::popcount(above));
+  i += fromA;
+  j += 16 - fromA;
+  const __m256i l0 = _mm256_min_epi32(a0, r0);
+  const __m256i l1 = _mm256_min_epi32(a1, r1);
+  // Distance 8 between the vectors, then 4, 2, 1 in each.
+  e0 = _mm256_min_epi32(l0, l1);
+  e1 = _mm256_max_epi32(l0, l1);
+  e0 = Exchange<1>(Exchange<2>(Exchange<4>(e0)));
+  e1 = Exchange<1>(Exchange<2>(Exchange<4>(e1)));
+}
+
+// Folds the 16 ascending entries e0, e1 into the sum at out[r..), moving r
+// on (the carry chain above); `last` is the last entry folded and `carry`
+// whether the top stands one above it.
+DEVEDIZU_AVX2 inline void CarrySixteen(__m256i e0, __m256i e1, std::uint32_t& last,
+                                       std::uint32_t& carry, std::int32_t* out, std::size_t& r) {
+  const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i zero = _mm256_setzero_si256();
+  // Each entry's predecessor, the masks, the carries.
+  const __m256i s0 = _mm256_permutevar8x32_epi32(e0, previous);
+  const __m256i s1 = _mm256_permutevar8x32_epi32(e1, previous);
+  const __m256i p0 = _mm256_blend_epi32(s0, _mm256_set1_epi32(static_cast<int>(last)), 0x01);
+  const __m256i p1 = _mm256_blend_epi32(s1, s0, 0x01);
+  const __m256i d0 = _mm256_sub_epi32(e0, p0), d1 = _mm256_sub_epi32(e1, p1);
+  const unsigned g = Mask(_mm256_cmpeq_epi32(d0, zero)) | Mask(_mm256_cmpeq_epi32(d1, zero)) << 8;
+  const unsigned p = Mask(_mm256_cmpeq_epi32(d0, one)) | Mask(_mm256_cmpeq_epi32(d1, one)) << 8;
+  const unsigned into = (g + (g | p) + carry) ^ p;
+  carry = (into >> 16) & 1u;
+  last = static_cast<std::uint32_t>(_mm256_extract_epi32(e1, 7));
+  // Each lane's top before its entry, what it stores, and whether the sum
+  // grows there.
+  const __m256i c0 =
+      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(into)), bits), bits);
+  const __m256i c1 = _mm256_cmpeq_epi32(
+      _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(into >> 8)), bits), bits);
+  const __m256i t0 = _mm256_sub_epi32(p0, c0), t1 = _mm256_sub_epi32(p1, c1);
+  const unsigned grow0 = ~Mask(_mm256_cmpeq_epi32(e0, t0)) & 0xFFu;
+  const unsigned grow1 = ~Mask(_mm256_cmpeq_epi32(e1, t1)) & 0xFFu;
+  StorePacked(out + r, _mm256_min_epu32(t0, e0), grow0);
+  r += static_cast<std::size_t>(std::popcount(grow0));
+  StorePacked(out + r, _mm256_min_epu32(t1, e1), grow1);
+  r += static_cast<std::size_t>(std::popcount(grow1));
+}
+
 }  // namespace
 
 DEVEDIZU_AVX2
@@ -128,52 +186,10 @@ std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::i
   // The carry pass's state: the last entry and whether the top is one above.
   std::uint32_t carry = 0;
   std::size_t r = 0;
-  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-  const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i zero = _mm256_setzero_si256();
   while (i + 16 <= m && j + 16 <= n) {
-    // The merge-path count and the 16 values, bitonic.
-    const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
-    const __m256i r0 = _mm256_permutevar8x32_epi32(Load(b + j + 8), reverse);
-    const __m256i r1 = _mm256_permutevar8x32_epi32(Load(b + j), reverse);
-    const unsigned above = Mask(_mm256_cmpgt_epi32(a0, r0)) | Mask(_mm256_cmpgt_epi32(a1, r1)) << 8;
-    const auto fromA = 16 - static_cast<std::size_t>(std::popcount(above));
-    i += fromA;
-    j += 16 - fromA;
-    const __m256i l0 = _mm256_min_epi32(a0, r0);
-    const __m256i l1 = _mm256_min_epi32(a1, r1);
-    // The network: distance 8 between the vectors, then 4, 2, 1 in each.
-    __m256i e0 = _mm256_min_epi32(l0, l1);
-    __m256i e1 = _mm256_max_epi32(l0, l1);
-    e0 = Exchange<1>(Exchange<2>(Exchange<4>(e0)));
-    e1 = Exchange<1>(Exchange<2>(Exchange<4>(e1)));
-
-    // The carry pass: each entry's predecessor, the masks, the carries.
-    const __m256i s0 = _mm256_permutevar8x32_epi32(e0, previous);
-    const __m256i s1 = _mm256_permutevar8x32_epi32(e1, previous);
-    const __m256i p0 = _mm256_blend_epi32(s0, _mm256_set1_epi32(static_cast<int>(last)), 0x01);
-    const __m256i p1 = _mm256_blend_epi32(s1, s0, 0x01);
-    const __m256i d0 = _mm256_sub_epi32(e0, p0), d1 = _mm256_sub_epi32(e1, p1);
-    const unsigned g = Mask(_mm256_cmpeq_epi32(d0, zero)) | Mask(_mm256_cmpeq_epi32(d1, zero)) << 8;
-    const unsigned p = Mask(_mm256_cmpeq_epi32(d0, one)) | Mask(_mm256_cmpeq_epi32(d1, one)) << 8;
-    const unsigned into = (g + (g | p) + carry) ^ p;
-    carry = (into >> 16) & 1u;
-    last = static_cast<std::uint32_t>(_mm256_extract_epi32(e1, 7));
-    // Each lane's top before its entry, what it stores, and whether the sum
-    // grows there.
-    const __m256i c0 =
-        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(into)), bits), bits);
-    const __m256i c1 = _mm256_cmpeq_epi32(
-        _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(into >> 8)), bits), bits);
-    const __m256i t0 = _mm256_sub_epi32(p0, c0), t1 = _mm256_sub_epi32(p1, c1);
-    const unsigned grow0 = ~Mask(_mm256_cmpeq_epi32(e0, t0)) & 0xFFu;
-    const unsigned grow1 = ~Mask(_mm256_cmpeq_epi32(e1, t1)) & 0xFFu;
-    StorePacked(out + r, _mm256_min_epu32(t0, e0), grow0);
-    r += static_cast<std::size_t>(std::popcount(grow0));
-    StorePacked(out + r, _mm256_min_epu32(t1, e1), grow1);
-    r += static_cast<std::size_t>(std::popcount(grow1));
+    __m256i e0, e1;
+    MergeSixteen(a, b, i, j, e0, e1);
+    CarrySixteen(e0, e1, last, carry, out, r);
   }
   return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, r, last + carry);
 }

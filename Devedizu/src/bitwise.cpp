@@ -1,4 +1,4 @@
-// The bitwise operations on position lists: one merge of the two lists each.
+// The bitwise operations: one merge of the two lists each.
 //
 // A position is in a | b when it is in either list, in a & b when it is in
 // both, in a ^ b when it is in one only, and in a & ~b when it is in a only.
@@ -67,10 +67,10 @@ std::size_t Combine(std::span<const std::int32_t> a, std::span<const std::int32_
 // the operation can keep.
 template <keeps keep>
 integers Bitwise(const integers& a, const integers& b, std::size_t room) {
-  const workspace::GiveBackOnExit giveBack;
+  workspace::frame frame;
   // A step stores its entry even when it keeps none, at most one past the
   // last kept, which is within the room while the walk goes on.
-  std::int32_t* const out = workspace::Take(workspace::kept.combined, room + 1);
+  std::int32_t* const out = Take(frame, workspace::entries::combined, room + 1);
   const std::size_t length = Combine<keep>(a, b, out);
   return integers(out, out + length);
 }

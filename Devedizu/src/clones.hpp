@@ -1,6 +1,7 @@
-// The load-time clones: how the digit loops of the decimal conversions, and
-// the merge and the complement walk of the arithmetic, are compiled.
+// The load-time clones: how the digit loops and the arithmetic's walks are compiled.
 //
+// The routines so marked are the digit loops of the decimal conversions, and
+// the merge and the complement walk of the arithmetic.
 // The digit loops work out every digit of a pass side by side, so they run as
 // fast as the vector unit is wide. The baseline of x86-64 has 16-byte vectors
 // only; most processors in use have 32-byte ones (AVX2), which halve the time

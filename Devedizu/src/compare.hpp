@@ -1,6 +1,4 @@
-// The comparisons of LessBits and EqualBits on any run of positions, so that
-// the arithmetic can compare its working arrays, which live in kept storage,
-// with the same steps.
+// The comparisons on any run of positions, for the public ones and the working arrays.
 #pragma once
 
 #include <algorithm>
@@ -10,13 +8,11 @@
 
 namespace Devedizu::compare {
 
-using Positions = std::span<const std::int32_t>;
+using list = std::span<const std::int32_t>;
 
 // True exactly when a < b as numbers. The highest positions decide: the
 // first pair from the top that differs, or the array that runs out first.
-inline bool Less(Positions a, Positions b) {
-  if (a.empty()) return !b.empty();
-  if (b.empty()) return false;
+inline bool Less(list a, list b) {
   auto i = a.size();
   auto j = b.size();
   for (;;) {
@@ -31,7 +27,7 @@ inline bool Less(Positions a, Positions b) {
 // a <=> b as numbers, by the same walk from the top as Less: the first pair
 // that differs, or the array that runs out first, decides; when both run out
 // together the arrays hold the same entries.
-inline std::strong_ordering Order(Positions a, Positions b) {
+inline std::strong_ordering Order(list a, list b) {
   auto i = a.size();
   auto j = b.size();
   for (;;) {
@@ -44,7 +40,7 @@ inline std::strong_ordering Order(Positions a, Positions b) {
 
 // True exactly when a and b hold the same entries: the lengths first, then
 // the entries from index 0 up to the first that differs.
-inline bool Equal(Positions a, Positions b) {
+inline bool Equal(list a, list b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 

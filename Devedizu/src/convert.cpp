@@ -1,5 +1,7 @@
-// Conversions that check what they are given: from and to std::uint64_t, and
-// the decimal parse that reports a text that is not a number.
+// The checked conversions: from and to std::uint64_t, and the decimal parse.
+//
+// Each checks what it is given: a value that does not fit is reported, and
+// the parse reports a text that is not a number.
 
 #include "Devedizu/convert.hpp"
 

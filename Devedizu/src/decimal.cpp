@@ -1,5 +1,4 @@
-// Decimal text to position lists and back: halving the digits once per bit,
-// doubling them once per position.
+// The decimal conversions: halving the digits once per bit, doubling them once per position.
 
 #include <algorithm>
 
@@ -22,7 +21,7 @@ int DigitValue(char c) {
 // The digit loops work through the digits a block at a time, so that a pass
 // ends on a whole block rather than on a scalar tail; the bytes past the last
 // digit take the overrun.
-constexpr std::size_t Block = 64;
+constexpr std::size_t DigitBlock = 64;
 
 // The digits gone over by this thread's halving passes.
 thread_local std::uint64_t digitsHalved = 0;
@@ -36,8 +35,8 @@ thread_local std::uint64_t digitsHalved = 0;
 // saying so lets every compiler work on whole vectors without checking.
 void HalveDigits(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t n) {
   const std::uint8_t* const before = from - 1;
-  for (std::size_t i = 0; i < n; i += Block)
-    for (std::size_t j = 0; j < Block; ++j)
+  for (std::size_t i = 0; i < n; i += DigitBlock)
+    for (std::size_t j = 0; j < DigitBlock; ++j)
       to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (before[i + j] & 1));
 }
 
@@ -97,8 +96,8 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
 // the carry of the digit after it, which is 1 exactly when that digit is 5 or
 // more. The carry out of t[0] is not written; the caller looks at t[0] first.
 void DoubleDigits(std::uint8_t* t, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += Block)
-    for (std::size_t j = 0; j < Block; ++j) {
+  for (std::size_t i = 0; i < n; i += DigitBlock)
+    for (std::size_t j = 0; j < DigitBlock; ++j) {
       const std::uint8_t d = t[i + j];
       const std::uint8_t after = t[i + j + 1];
       t[i + j] = static_cast<std::uint8_t>(2 * d - (d > 4 ? 10 : 0) + (after > 4 ? 1 : 0));
@@ -160,8 +159,7 @@ void DoublingPasses(const integers& a, digittext& working) {
 // two change roles for the next pass.
 integers DecimalToBits(std::string_view digits) {
   StopWatch("");
-  const workspace::GiveBackOnExit giveBack;
-  workspace::arrays& kept = workspace::kept;
+  workspace::frame frame;
 
   // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
   // per digit are room enough for any text, "9" included; the loop never has
@@ -173,12 +171,12 @@ integers DecimalToBits(std::string_view digits) {
   constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
   const std::size_t n = digits.size();
   std::int32_t* const positions =
-      workspace::Take(kept.positions, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit
-                                                                            : MostPositions);
+      Take(frame, workspace::entries::positions,
+           n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
 
   // The working number, as digit values rather than characters, twice.
-  const std::size_t span = 1 + n + Block;
-  std::uint8_t* const room = workspace::Take(kept.halving, 2 * span);
+  const std::size_t span = 1 + n + DigitBlock;
+  std::uint8_t* const room = Take(frame, workspace::digits::halving, 2 * span);
   std::uint8_t* const from = room + 1;
   std::transform(digits.begin(), digits.end(), from,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
@@ -192,9 +190,9 @@ integers DecimalToBits(std::string_view digits) {
 std::string DoubleDecimal(std::string_view digits, bool carry) {
   // The empty text has no first digit for the carry to go out of.
   if (digits.empty()) return carry ? "1" : "";
-  const workspace::GiveBackOnExit giveBack;
+  workspace::frame frame;
   const std::size_t n = digits.size();
-  digittext working{workspace::Take(workspace::kept.doubling, 1 + n + 1 + Block), 1, 1 + n};
+  digittext working{Take(frame, workspace::digits::doubling, 1 + n + 1 + DigitBlock), 1, 1 + n};
   std::transform(digits.begin(), digits.end(), working.t + working.begin,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
   DoubleInPlace(working, carry);
@@ -212,7 +210,7 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
-  const workspace::GiveBackOnExit giveBack;
+  workspace::frame frame;
 
   // There are at most a.back() + 1 doublings. After j of them the text is
   // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
@@ -220,7 +218,7 @@ std::string BitsToDecimal(const integers& a) {
   // not lengthen it.
   const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
   const auto maxDigits = static_cast<std::size_t>(doublings / 3 + 1);
-  std::uint8_t* const t = workspace::Take(workspace::kept.doubling, maxDigits + 1 + Block);
+  std::uint8_t* const t = Take(frame, workspace::digits::doubling, maxDigits + 1 + DigitBlock);
   digittext working{t, maxDigits - 1, maxDigits};
   t[working.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
                          // highest bit, makes "1", and the text never has a leading zero

@@ -1,4 +1,4 @@
-// Multiplication of position lists: shifted copies added in a balanced tree.
+// The product: shifted copies added in a balanced tree.
 //
 // Multiplication: shifts and additions
 // ------------------------------------
@@ -66,8 +66,6 @@ void CheckTop(const std::int32_t* sum, std::size_t length) {
 }  // namespace
 }  // namespace positions
 
-using namespace positions;
-
 // ---- The public routine ------------------------------------------------------
 
 integers MultiplyBits(const integers& a, const integers& b) {
@@ -76,11 +74,12 @@ integers MultiplyBits(const integers& a, const integers& b) {
   // contract cannot shift a copy past the 32-bit range either.
   const std::int64_t highest =
       std::int64_t{*std::max_element(a.begin(), a.end())} + *std::max_element(b.begin(), b.end());
-  if (highest > MaxPosition) ProductTooLarge();
+  if (highest > MaxPosition) positions::ProductTooLarge();
 
-  const workspace::GiveBackOnExit giveBack;
-  workspace::arrays& kept = workspace::kept;
-  const Inputs inputs = InputsOf(a, b);
+  using positions::Slack;
+  using workspace::entries;
+  workspace::frame frame;
+  const positions::assumptions inputs = positions::InputsOf(a, b);
   const bool aIsShorter = a.size() <= b.size();
   const integers& shifts = aIsShorter ? a : b;
   const std::span<const std::int32_t> factor = aIsShorter ? b : a;
@@ -92,8 +91,8 @@ integers MultiplyBits(const integers& a, const integers& b) {
   // each, `runs` holds where it starts, its length and how many copies it
   // adds up, three entries a sum. An addition writes to `made`, and its sum
   // goes back onto the stack where the lower of its two inputs began.
-  std::vector<std::int32_t>& stack = kept.sums;
-  std::vector<std::size_t>& runs = kept.sumRuns;
+  std::vector<std::int32_t>& stack = Buffer(frame, entries::sums);
+  std::vector<std::size_t>& runs = Buffer(frame, workspace::indexes::sumRuns);
   runs.clear();
   std::size_t top = 0;  // where the next sum on the stack goes
   // The sum in `made` onto the stack at `at`, growing the stack as needed
@@ -102,7 +101,7 @@ integers MultiplyBits(const integers& a, const integers& b) {
                          std::size_t count) {
     const std::size_t need = at + length + Slack;
     if (stack.size() < need) stack.resize(std::max(need, stack.size() + stack.size() / 2));
-    CopyEntries(made, length, stack.data() + at);
+    positions::CopyEntries(made, length, stack.data() + at);
     runs.insert(runs.end(), {at, length, count});
     top = at + length + Slack;
   };
@@ -112,25 +111,25 @@ integers MultiplyBits(const integers& a, const integers& b) {
     const std::size_t firstAt = runs[k], firstLength = runs[k + 1];
     const std::size_t secondAt = runs[k + 3], secondLength = runs[k + 4];
     const std::size_t count = runs[k + 2] + runs[k + 5];
-    std::int32_t* const made = Take(kept.nextSums, firstLength + secondLength + Slack);
-    const std::size_t length = AddUsingUp(stack.data() + firstAt, firstLength,
-                                          stack.data() + secondAt, secondLength, made, inputs);
-    CheckTop(made, length);
+    std::int32_t* const made = Take(frame, entries::nextSums, firstLength + secondLength + Slack);
+    const std::size_t length = positions::AddUsingUp(
+        stack.data() + firstAt, firstLength, stack.data() + secondAt, secondLength, made, inputs);
+    positions::CheckTop(made, length);
     runs.resize(k);
     place(made, length, firstAt, count);
   };
 
   // Neighbouring copies in pairs, from two buffers that each addition uses
   // up; a last copy without a partner stands alone.
-  std::int32_t* const x = Take(kept.shiftedFactor, n + Slack);
-  std::int32_t* const y = Take(kept.shiftedPartner, n + Slack);
+  std::int32_t* const x = Take(frame, entries::shiftedFactor, n + Slack);
+  std::int32_t* const y = Take(frame, entries::shiftedPartner, n + Slack);
   for (std::size_t j = 0; j < copies; j += 2) {
-    WriteShifted(factor, shifts[j], x);
+    positions::WriteShifted(factor, shifts[j], x);
     if (j + 1 < copies) {
-      WriteShifted(factor, shifts[j + 1], y);
-      std::int32_t* const made = Take(kept.nextSums, 2 * n + Slack);
-      const std::size_t length = AddUsingUp(x, n, y, n, made, inputs);
-      CheckTop(made, length);
+      positions::WriteShifted(factor, shifts[j + 1], y);
+      std::int32_t* const made = Take(frame, entries::nextSums, 2 * n + Slack);
+      const std::size_t length = positions::AddUsingUp(x, n, y, n, made, inputs);
+      positions::CheckTop(made, length);
       place(made, length, top, 2);
     } else {
       place(x, n, top, 1);

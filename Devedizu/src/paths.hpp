@@ -1,5 +1,7 @@
-// The paths of the addition's hot step, the merge fused with the carry pass,
-// and the one place that chooses between them.
+// The paths of the addition's hot step, and the choice between them.
+//
+// The hot step is the merge fused with the carry pass; paths.cpp is the one
+// place that chooses.
 //
 // Each path is one routine that gives exactly what the scalar steps give: the
 // merge of two canonical lists (add.cpp's Merge) followed by one carry pass

@@ -1,6 +1,4 @@
-// What the arithmetic shares about lists of positions: the representation
-// and what the routines may assume of an array, the searches, block copies
-// and fills, saturation, and the copies of operands into kept storage.
+// What the arithmetic shares about position lists: the form, the assumptions, searches, fills.
 //
 // The representation
 // ------------------
@@ -37,13 +35,12 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "Devedizu/bits.hpp"
 #include "workspace.hpp"
 
 namespace Devedizu::positions {
-
-using workspace::Take;
 
 // One above a position, except that the highest int32 stays where it is;
 // only a position above MaxPosition, outside the contract, ever needs that.
@@ -62,12 +59,20 @@ inline void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* t
   if (n > 0) std::memmove(to, from, n * sizeof(std::int32_t));
 }
 
-// What a routine may assume of the arrays it works on: anything, or that
-// they keep the invariant (ascending, no repeats, positions from 0 to
-// MaxPosition) and have Slack readable entries past their ends. The
-// arithmetic keeps the invariant, so what it makes from canonical operands is
-// canonical too, and its working arrays have the slack: a few entries after
-// each array for the reads ahead and for loops that run in whole blocks of 8.
+// The loops that run in whole blocks of Block entries (the fills, the
+// shifted copies, the runs of the complement walk), and the merge's reads
+// ahead, go past the end of an array into the Slack entries after it, which
+// every working array has.
+inline constexpr std::size_t Block = 8;
+inline constexpr std::size_t Slack = 8;
+static_assert(Slack >= Block, "a block loop that starts on the last entry ends in the slack");
+
+// What a routine may assume of the arrays it works on. `canonical`: they keep
+// the invariant (ascending, no repeats, positions from 0 to MaxPosition); the
+// arithmetic keeps it, so what it makes from canonical operands is canonical
+// too. `slack`: they have Slack readable and writable entries past their
+// ends, as the arithmetic's working arrays do, for the reads ahead and the
+// block loops.
 //
 // The routines make use of canonical inputs: the merge of two canonical
 // arrays knows in advance at which step one of them runs out, and the
@@ -76,62 +81,77 @@ inline void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* t
 // that break the invariant take the general path, whose every loop is
 // bounded by its arrays, and are safe there, but what they give may differ
 // from what the one-by-one steps would give.
-enum class Inputs { Any, Canonical };
-inline constexpr std::size_t Slack = 8;
+struct assumptions {
+  bool canonical;
+  bool slack;
+};
 
-// Sets a[0..n) to v, and the slack after it up to a whole block of 8, so
-// that the loop runs on whole vectors and ends on a test that repeats.
+// Sets a[0..n) to v, and the slack after it up to a whole block, so that the
+// loop runs on whole vectors and ends on a test that repeats.
 inline void FillBlocks(std::int32_t* a, std::size_t n, std::int32_t v) {
-  for (std::size_t i = 0; i < n; i += 8)
-    for (std::size_t j = 0; j < 8; ++j)
+  for (std::size_t i = 0; i < n; i += Block)
+    for (std::size_t j = 0; j < Block; ++j)
       a[i + j] = v;
 }
 
-// True when `a` keeps the invariant. Looked at whole, without stopping, so
-// that the loop runs on whole vectors.
-inline bool IsCanonical(std::span<const std::int32_t> a) {
-  if (a.empty()) return true;
+// to[i] = from[i] + by, modulo 2^32, for i in [0..n), in whole blocks that
+// run into the slack of both arrays.
+inline void ShiftBlocks(const std::int32_t* from, std::size_t n, std::uint32_t by,
+                        std::int32_t* to) {
+  for (std::size_t i = 0; i < n; i += Block)
+    for (std::size_t j = 0; j < Block; ++j)
+      to[i + j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i + j]) + by);
+}
+
+// True when a[0..n) falls somewhere: an entry at or below the one before it.
+// Looked at whole, without stopping, so that the loop runs on whole vectors.
+inline bool Falls(const std::int32_t* a, std::size_t n) {
   std::uint32_t fall = 0;
-  for (std::size_t i = 1; i < a.size(); ++i)
+  for (std::size_t i = 1; i < n; ++i)
     fall |= a[i - 1] >= a[i] ? 1u : 0u;
-  return fall == 0 && a.front() >= 0 && a.back() <= MaxPosition;
+  return fall != 0;
 }
 
-// How many leading entries of a[0..n) are at most v, or below v, found by
-// halving when a is ascending. Any array gives a count from 0 to n. The
-// halves are chosen without a branch (above).
+// True when `a` keeps the invariant.
+inline bool IsCanonical(std::span<const std::int32_t> a) {
+  return a.empty() || (!Falls(a.data(), a.size()) && a.front() >= 0 && a.back() <= MaxPosition);
+}
+
+// How many leading entries x of a[0..n) have before(x, v), found by halving
+// when a is ascending. Any array gives a count from 0 to n. The halves are
+// chosen without a branch (above).
+template <typename Before>
+std::size_t CountLeading(const std::int32_t* a, std::size_t n, std::int32_t v, Before before) {
+  if (n == 0) return 0;
+  const std::int32_t* base = a;
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base += static_cast<std::size_t>(before(base[half], v)) * half;
+    n -= half;
+  }
+  return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(before(*base, v));
+}
+
+// How many leading entries of a[0..n) are at most v (CountLeading).
 inline std::size_t CountAtMost(const std::int32_t* a, std::size_t n, std::int32_t v) {
-  if (n == 0) return 0;
-  const std::int32_t* base = a;
-  while (n > 1) {
-    const std::size_t half = n / 2;
-    base += static_cast<std::size_t>(base[half] <= v) * half;
-    n -= half;
-  }
-  return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(*base <= v);
+  return CountLeading(a, n, v, [](std::int32_t x, std::int32_t y) { return x <= y; });
 }
 
+// How many leading entries of a[0..n) are below v (CountLeading).
 inline std::size_t CountBelow(const std::int32_t* a, std::size_t n, std::int32_t v) {
-  if (n == 0) return 0;
-  const std::int32_t* base = a;
-  while (n > 1) {
-    const std::size_t half = n / 2;
-    base += static_cast<std::size_t>(base[half] < v) * half;
-    n -= half;
-  }
-  return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(*base < v);
+  return CountLeading(a, n, v, [](std::int32_t x, std::int32_t y) { return x < y; });
 }
 
-// A copy of `from` in `to`, with the slack after it.
-inline std::span<std::int32_t> CopyInto(const integers& from, integers& to) {
-  std::int32_t* const entries = Take(to, from.size() + Slack);
+// A copy of `from` in the working buffer `to`, with the slack after it.
+inline std::span<std::int32_t> CopyInto(const integers& from, std::vector<std::int32_t>& to) {
+  std::int32_t* const entries = workspace::Take(to, from.size() + Slack);
   CopyEntries(from.data(), from.size(), entries);
   return {entries, from.size()};
 }
 
-// How the arithmetic may treat copies of a and b.
-inline Inputs InputsOf(const integers& a, const integers& b) {
-  return IsCanonical(a) && IsCanonical(b) ? Inputs::Canonical : Inputs::Any;
+// What the arithmetic may assume of copies of a and b made with CopyInto.
+inline assumptions InputsOf(const integers& a, const integers& b) {
+  return {IsCanonical(a) && IsCanonical(b), true};
 }
 
 }  // namespace Devedizu::positions

@@ -1,4 +1,4 @@
-// The public calls on a thread's kept storage.
+// The thread's kept storage, and the public calls that measure and give it back.
 #include "workspace.hpp"
 
 #include "Devedizu/bits.hpp"

@@ -21,14 +21,15 @@
 namespace {
 
 using Devedizu::integers;
-using Devedizu::positions::Inputs;
 using Devedizu::positions::Slack;
 using testoperands::Runs;
+using Inputs = Devedizu::positions::assumptions;
 
-constexpr Inputs Paths[] = {Inputs::Any, Inputs::Canonical};
+// Both paths on working arrays, which have the slack.
+constexpr Inputs Paths[] = {{false, true}, {true, true}};
 
 const char* Name(Inputs inputs) {
-  return inputs == Inputs::Any ? "general path" : "canonical path";
+  return inputs.canonical ? "canonical path" : "general path";
 }
 
 // A working array as the arithmetic has it: the entries, then the slack,
@@ -135,9 +136,9 @@ TEST(BothPaths, TheComplementWalkAndTwoAdditionsGiveTheDifference) {
   for (const auto& [a, b] : Operands()) {
     const integers expected = Difference(a, b);
     for (const Inputs inputs : Paths) {
-      integers x = WithSlack(a), y = WithSlack(b), out;
+      integers x = WithSlack(a), y = WithSlack(b), out, complement, plusLow;
       const std::size_t length = Devedizu::positions::SubtractUsingUp(
-          {x.data(), a.size()}, {y.data(), b.size()}, out, inputs);
+          {x.data(), a.size()}, {y.data(), b.size()}, out, complement, plusLow, inputs);
       EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected)
           << Name(inputs) << ", " << Show(a, b);
     }
