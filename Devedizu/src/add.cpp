@@ -276,12 +276,16 @@ std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const
     for (std::size_t k = 0; k < both; ++k) {
       const auto x1 = static_cast<std::uint32_t>(a[i + 1]);
       const auto y1 = static_cast<std::uint32_t>(b[j + 1]);
+      const bool takeB = y < x;
+      const std::uint32_t e = takeB ? y : x;
+      const std::uint32_t nextX = takeB ? x : x1;
+      const std::uint32_t nextY = takeB ? y1 : y;
+      // The counts last: their additions with carry overwrite the flags
+      // that the conditional moves above share.
       j += y < x ? 1 : 0;
       i += x <= y ? 1 : 0;
-      const std::uint32_t e = std::min(x, y);
-      const bool takeB = y < x;
-      x = takeB ? x : x1;
-      y = takeB ? y1 : y;
+      x = nextX;
+      y = nextY;
       fold(e);
     }
   }
