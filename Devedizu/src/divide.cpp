@@ -45,9 +45,16 @@ void ShiftBits(std::span<const std::int32_t> divisor, std::int32_t smallest, std
   if (smallest + shift >= INT32_MIN && largest + shift <= INT32_MAX) {
     const auto by = static_cast<std::uint32_t>(shift);
     const std::int32_t* const from = divisor.data();
-    for (std::size_t i = 0; i < divisor.size(); i += 8)
+    // Each block is read whole before any of it is written: the arrays
+    // might overlap for all the compiler knows, and so it can add a block
+    // in vector registers only when no store comes between its reads.
+    for (std::size_t i = 0; i < divisor.size(); i += 8) {
+      std::uint32_t block[8];
       for (std::size_t j = 0; j < 8; ++j)
-        shifted[i + j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i + j]) + by);
+        block[j] = static_cast<std::uint32_t>(from[i + j]);
+      for (std::size_t j = 0; j < 8; ++j)
+        shifted[i + j] = static_cast<std::int32_t>(block[j] + by);
+    }
   } else {
     std::transform(divisor.begin(), divisor.end(), shifted,
                    [shift](std::int32_t e) { return Saturated(e + shift); });

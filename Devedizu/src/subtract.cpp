@@ -208,10 +208,16 @@ std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length, std::size_t&
   const std::size_t cn = divisorComplement.size();
   std::int32_t* const complement = Take(kept.complement, cn + 1 + Slack);
   const auto by = static_cast<std::uint32_t>(shift);
-  for (std::size_t i = 0; i < cn; i += 8)
+  // Each block is read whole before any of it is written: the arrays might
+  // overlap for all the compiler knows, and so it can add a block in vector
+  // registers only when no store comes between its reads.
+  for (std::size_t i = 0; i < cn; i += 8) {
+    std::uint32_t block[8];
     for (std::size_t j = 0; j < 8; ++j)
-      complement[i + j] =
-          static_cast<std::int32_t>(static_cast<std::uint32_t>(divisorComplement[i + j]) + by);
+      block[j] = static_cast<std::uint32_t>(divisorComplement[i + j]);
+    for (std::size_t j = 0; j < 8; ++j)
+      complement[i + j] = static_cast<std::int32_t>(block[j] + by);
+  }
   std::size_t c = cn;
   if (top > lined.back()) complement[c++] = top;
 
