@@ -261,8 +261,9 @@ std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const
     r += e != t ? 1 : 0;
     t = e + (t >= e ? 1u : 0u);
   };
-  const std::int32_t* pa = a;
-  const std::int32_t* pb = b;
+  // The entries of a and of b taken so far.
+  std::size_t i = 0;
+  std::size_t j = 0;
   if (m > 0 && n > 0) {
     std::size_t bBelowLast = n;
     while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
@@ -271,40 +272,37 @@ std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const
     while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
       --aUpToLast;
     const std::size_t both = std::min(m + bBelowLast, n + aUpToLast);
-    std::int32_t x = pa[0], x1 = pa[1];
-    std::int32_t y = pb[0], y1 = pb[1];
-    // The merge's step of Merge, without a branch (positions.hpp): both
-    // candidates are stored, b's first and a's at the index moved on by the
-    // choice, so that the one taken ends at merged[k] and no conditional
-    // move picks it; the entries the next steps may need are read ahead.
-    // The merged entries go where the sum will, from out[r] on: the sum
-    // never runs ahead of them, so the carry pass writes only where the
-    // merge has finished.
-    std::int32_t* const merged = out + r;
+    // The merge's step of Merge, without a branch (positions.hpp): x and y
+    // are the next entries of a and b, and the entry after each is read
+    // before the choice, so that the next step's pair is ready one
+    // conditional move after it. The entry taken is the smaller of the pair,
+    // held in a register: it goes straight into the carry pass, and the
+    // merged list is never stored. The entries here are positions, compared
+    // as unsigned values like the carry pass's, so that each count moves on
+    // by the carry of its own comparison (add or subtract with carry) and
+    // the next step's reads wait on one instruction after the choice.
+    auto x = static_cast<std::uint32_t>(a[0]);
+    auto y = static_cast<std::uint32_t>(b[0]);
     for (std::size_t k = 0; k < both; ++k) {
-      const std::int32_t x2 = pa[2];
-      const std::int32_t y2 = pb[2];
+      const auto x1 = static_cast<std::uint32_t>(a[i + 1]);
+      const auto y1 = static_cast<std::uint32_t>(b[j + 1]);
       const bool takeB = y < x;
-      const std::size_t moveB = takeB ? 1 : 0;
-      merged[k] = y;
-      merged[k + moveB] = x;
-      const std::int32_t nextX = takeB ? x : x1;
-      const std::int32_t nextX1 = takeB ? x1 : x2;
-      const std::int32_t nextY = takeB ? y1 : y;
-      const std::int32_t nextY1 = takeB ? y2 : y1;
+      const std::uint32_t e = takeB ? y : x;
+      const std::uint32_t nextX = takeB ? x : x1;
+      const std::uint32_t nextY = takeB ? y1 : y;
+      // The counts last: their additions with carry overwrite the flags
+      // that the conditional moves above share.
+      j += y < x ? 1 : 0;
+      i += x <= y ? 1 : 0;
       x = nextX;
-      x1 = nextX1;
       y = nextY;
-      y1 = nextY1;
-      pa += moveB ^ 1;
-      pb += moveB;
-      fold(static_cast<std::uint32_t>(merged[k]));
+      fold(e);
     }
   }
   // One input is used up; the rest of the other meets the carries until an
   // entry comes above the top, and then follows as a block.
-  const bool aLeft = pa != a + m;
-  const std::int32_t* p = aLeft ? pa : pb;
+  const bool aLeft = i != m;
+  const std::int32_t* p = aLeft ? a + i : b + j;
   const std::int32_t* const end = aLeft ? a + m : b + n;
   for (; p != end && static_cast<std::uint32_t>(*p) <= t; ++p)
     fold(static_cast<std::uint32_t>(*p));

@@ -95,12 +95,19 @@ inline void FillBlocks(std::int32_t* a, std::size_t n, std::int32_t v) {
 }
 
 // to[i] = from[i] + by, modulo 2^32, for i in [0..n), in whole blocks that
-// run into the slack of both arrays.
+// run into the slack of both arrays. Each block is read whole before any of
+// it is written: the arrays might overlap for all the compiler knows, and it
+// adds a block in vector registers only when no store comes between its
+// reads.
 inline void ShiftBlocks(const std::int32_t* from, std::size_t n, std::uint32_t by,
                         std::int32_t* to) {
-  for (std::size_t i = 0; i < n; i += Block)
+  for (std::size_t i = 0; i < n; i += Block) {
+    std::uint32_t block[Block];
     for (std::size_t j = 0; j < Block; ++j)
-      to[i + j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i + j]) + by);
+      block[j] = static_cast<std::uint32_t>(from[i + j]);
+    for (std::size_t j = 0; j < Block; ++j)
+      to[i + j] = static_cast<std::int32_t>(block[j] + by);
+  }
 }
 
 // True when a[0..n) falls somewhere: an entry at or below the one before it.
