@@ -247,10 +247,10 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, runs merged, assumpti
 // The merge's step is the one of Merge, with the entries read ahead; the
 // carry pass's step is the one of FoldCarries's canonical loop. The two
 // chains run side by side: the merge's choice does not wait on the carries.
-// Canonical inputs run out at steps known in advance (Merge), so the loop
-// over both has one exit test; what is left of one input then meets the
-// carries one entry at a time until an entry comes above the top, and the
-// rest of it follows as a block.
+// Canonical inputs run out at steps known in advance (StepsBeforeEither), so
+// the loop over both has one exit test; what is left of one input then meets
+// the carries one entry at a time until an entry comes above the top, and
+// the rest of it follows as a block.
 std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                                      std::size_t n, std::int32_t* out, std::size_t r,
                                      std::uint32_t t) {
@@ -265,13 +265,7 @@ std::size_t paths::MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const
   std::size_t i = 0;
   std::size_t j = 0;
   if (m > 0 && n > 0) {
-    std::size_t bBelowLast = n;
-    while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
-      --bBelowLast;
-    std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
-    while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
-      --aUpToLast;
-    const std::size_t both = std::min(m + bBelowLast, n + aUpToLast);
+    const std::size_t both = positions::StepsBeforeEither(a, m, b, n);
     // The merge's step of Merge, without a branch (positions.hpp): x and y
     // are the next entries of a and b, and the entry after each is read
     // before the choice, so that the next step's pair is ready one
