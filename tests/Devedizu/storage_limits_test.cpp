@@ -178,6 +178,12 @@ TEST(KeptStorage, CountsEveryByteItKeeps) {
   for (const call& c : AllCalls())
     OnANewThread([&c] {
       const auto small = c.make(3000), large = c.make(20000);
+      // The thread's first touch of its kept storage, before the count
+      // starts: on Windows the C++ runtime then registers the storage's
+      // destructor for the thread's exit in a block of its own from
+      // operator new, which is not kept storage and stays until the thread
+      // ends.
+      (void)Devedizu::KeptStorage();
       const std::size_t before = live.load();
       small();
       large();
