@@ -15,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -152,6 +153,24 @@ long ResidentKb(pid_t pid) {
     status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   }
   return 0;
+}
+
+// False when the system shows the child doing anything but waiting in a read
+// of its standard input: the system call it is in, from /proc. Quiet output
+// alone does not tell a wait for input from a pass that a loaded machine
+// holds up; where the system does not show the call, it is all there is to
+// go on. Under an emulator the numbers /proc shows are the host's system
+// calls, not those of the machine this test is built for, so there too.
+bool MayWaitForInput([[maybe_unused]] pid_t pid) {
+#ifdef TEST_EMULATOR
+  return true;
+#else
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, fd;
+  if (!(call >> number)) return true;
+  if (number == "running" || !(call >> fd)) return false;
+  return number == std::to_string(SYS_read) && std::strtoull(fd.c_str(), nullptr, 16) == 0;
+#endif
 }
 
 }  // namespace
@@ -316,7 +335,8 @@ Outcome Run(const Launch& launch) {
     for (; samples < launch.rssAtLines.size() && lines >= launch.rssAtLines[samples]; ++samples)
       outcome.rssKbAtLines.push_back(ResidentKb(pid));
     if (outOpen && launch.quietMs > 0 && !outcome.out.empty() &&
-        Clock::now() - lastOutput >= std::chrono::milliseconds(launch.quietMs)) {
+        Clock::now() - lastOutput >= std::chrono::milliseconds(launch.quietMs) &&
+        MayWaitForInput(pid)) {
       outcome.wentQuiet = true;
       ::kill(pid, SIGKILL);
       break;

@@ -15,8 +15,8 @@ namespace testprocess {
 // sanitized build on a busy machine, under an emulator too; a program that
 // waits where it should not never ends by itself, and its case fails here.
 //
-// Output that stops for this long is waiting for input: longer than any pause
-// inside a pass.
+// Output that stops for this long, with the program in a read of its
+// standard input where the system shows it, is waiting for input.
 inline constexpr int QuietMs = 1500;
 // A line that should come at once, such as a pass on a terminal or a report
 // that is not held in a buffer; one that has not come by then is not coming
@@ -86,7 +86,7 @@ struct Outcome {
   int status = -1;  // exit status when exited
   int signal = 0;   // the signal that ended it otherwise
   bool timedOut = false;
-  bool wentQuiet = false;  // stopped after quietMs without output
+  bool wentQuiet = false;  // stopped after quietMs without output, in a read of its input
   // The child's peak resident memory, or -1 where the system gave no figure
   // for it (wine gives one only while the child runs).
   long peakRssKb = -1;
