@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "operands.hpp"
 
 namespace {
 
@@ -71,14 +72,7 @@ using Devedizu::integers;
 using Devedizu::KeptStorageLimit;
 using Random = std::mt19937_64;
 
-// Ascending positions below `span`, each present with probability 1/2.
-integers RandomNumber(Random& random, int span) {
-  integers a;
-  for (int p = 0; p < span; ++p)
-    if (random() % 2 == 1) a.push_back(p);
-  if (a.empty() || a.back() != span - 1) a.push_back(span - 1);
-  return a;
-}
+using testoperands::CoinTosses;
 
 std::string RandomText(Random& random, std::size_t digits) {
   std::string text;
@@ -108,21 +102,21 @@ std::vector<call> Calls() {
       {"AddBits",
        [](int span) {
          Random random(1);
-         return [a = RandomNumber(random, span), b = RandomNumber(random, span)] {
+         return [a = CoinTosses(random, span), b = CoinTosses(random, span)] {
            return BytesOf(Devedizu::AddBits(a, b));
          };
        }},
       {"SubtractBits",
        [](int span) {
          Random random(2);
-         return [a = RandomNumber(random, span), b = RandomNumber(random, span / 2)] {
+         return [a = CoinTosses(random, span), b = CoinTosses(random, span / 2)] {
            return BytesOf(Devedizu::SubtractBits(a, b));
          };
        }},
       {"OrBits",
        [](int span) {
          Random random(3);
-         return [a = RandomNumber(random, span), b = RandomNumber(random, span)] {
+         return [a = CoinTosses(random, span), b = CoinTosses(random, span)] {
            return BytesOf(Devedizu::OrBits(a, b));
          };
        }},
@@ -136,8 +130,7 @@ std::vector<call> Calls() {
       {"BitsToDecimal",
        [](int span) {
          Random random(5);
-         return
-             [a = RandomNumber(random, span / 16)] { return BytesOf(Devedizu::BitsToDecimal(a)); };
+         return [a = CoinTosses(random, span / 16)] { return BytesOf(Devedizu::BitsToDecimal(a)); };
        }},
   };
 }
@@ -151,7 +144,7 @@ std::vector<call> AllCalls() {
                      Random random(6);
                      // A divisor a few positions shorter than the dividend: few
                      // steps, each over working arrays as long as the operands.
-                     return [a = RandomNumber(random, span), b = RandomNumber(random, span - 40)] {
+                     return [a = CoinTosses(random, span), b = CoinTosses(random, span - 40)] {
                        integers q, r;
                        Devedizu::DivideBits(a, b, q, r);
                        return BytesOf(q) + BytesOf(r);
@@ -159,7 +152,7 @@ std::vector<call> AllCalls() {
                    }});
   calls.push_back({"MultiplyBits", [](int span) {
                      Random random(7);
-                     return [a = RandomNumber(random, 16), b = RandomNumber(random, span / 2)] {
+                     return [a = CoinTosses(random, 16), b = CoinTosses(random, span / 2)] {
                        return BytesOf(Devedizu::MultiplyBits(a, b));
                      };
                    }});
