@@ -18,57 +18,19 @@
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
 #include "clones.hpp"
+#include "one_by_one.hpp"
 #include "operands.hpp"
 #include "paths.hpp"
 #include "running_paths.hpp"
+#include "working_array.hpp"
 
 namespace {
 
 using Devedizu::integers;
 using Devedizu::MaxPosition;
-using Devedizu::positions::Slack;
 using testoperands::Ascending;
+using testoperands::WithSlack;
 namespace paths = Devedizu::paths;
-
-// The merge, one entry a step, as the one-by-one steps have it.
-integers MergeOneByOne(integers a, integers b) {
-  const std::size_t m = a.size(), n = b.size();
-  if (m == 0) return b;
-  if (n == 0) return a;
-  const std::int64_t sentinel = std::int64_t{std::max(a.back(), b.back())} + 1;
-  std::vector<std::int64_t> x(a.begin(), a.end()), y(b.begin(), b.end());
-  integers result;
-  std::size_t i = 0, j = 0;
-  for (std::size_t k = 0; k < m + n; ++k) {
-    if (y[j] < x[i]) {
-      result.push_back(static_cast<std::int32_t>(y[j]));
-      y[j] = sentinel;
-      if (j < n - 1) ++j;
-    } else {
-      result.push_back(static_cast<std::int32_t>(x[i]));
-      x[i] = sentinel;
-      if (i < m - 1) ++i;
-    }
-  }
-  return result;
-}
-
-// The carry pass, one entry a step.
-integers CarryOneByOne(const integers& merged) {
-  std::vector<std::int64_t> sum;
-  for (const std::int32_t e : merged) {
-    if (sum.empty() || sum.back() < e) {
-      sum.push_back(e);
-    } else if (sum.back() == e) {
-      sum.back() = std::int64_t{e} + 1;
-    } else {
-      const std::int64_t top = sum.back();
-      sum.back() = e;
-      sum.push_back(top);
-    }
-  }
-  return integers(sum.begin(), sum.end());
-}
 
 struct shape {
   const char* name;
@@ -118,14 +80,6 @@ const shape Shapes[] = {
      }},
 };
 
-// A working array as the arithmetic has it: the entries, then the slack,
-// filled with a value that would show in any result that took it.
-integers WithSlack(const integers& a) {
-  integers array = a;
-  array.resize(a.size() + 2 * Slack, INT32_MIN);
-  return array;
-}
-
 // The path under test for the length of one test, then the one chosen
 // before.
 struct UsePath {
@@ -152,7 +106,7 @@ TEST_P(OnEachPath, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
       for (std::size_t lengthB = 0; lengthB <= Widest; ++lengthB) {
         const auto [a, b] = s.make(lengthA, lengthB, random);
         const std::size_t m = a.size(), n = b.size();
-        const integers expected = CarryOneByOne(MergeOneByOne(a, b));
+        const integers expected = onebyone::Carry(onebyone::Merge(a, b));
         integers x = WithSlack(a), y = WithSlack(b);
         const integers xBefore = x, yBefore = y;
         integers out = WithSlack(integers(m + n));
@@ -195,9 +149,9 @@ TEST_P(OnEachPath, TheDivisionGivesWhatTheOneByOneStepsGive) {
           integers shifted = b;
           for (std::int32_t& e : shifted)
             e += bit;
-          product = CarryOneByOne(MergeOneByOne(product, shifted));
+          product = onebyone::Carry(onebyone::Merge(product, shifted));
         }
-        ASSERT_EQ(CarryOneByOne(MergeOneByOne(product, r)), a)
+        ASSERT_EQ(onebyone::Carry(onebyone::Merge(product, r)), a)
             << s.name << ", lengths " << m * 4 << " and " << n;
         ASSERT_TRUE(Devedizu::LessBits(r, b)) << s.name << ", lengths " << m * 4 << " and " << n;
       }

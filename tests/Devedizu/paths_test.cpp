@@ -17,12 +17,13 @@
 #include "add.hpp"
 #include "operands.hpp"
 #include "subtract.hpp"
+#include "working_array.hpp"
 
 namespace {
 
 using Devedizu::integers;
-using Devedizu::positions::Slack;
 using testoperands::Runs;
+using testoperands::WithSlack;
 using Inputs = Devedizu::positions::assumptions;
 
 // Both paths on working arrays, which have the slack.
@@ -30,14 +31,6 @@ constexpr Inputs Paths[] = {{false, true}, {true, true}};
 
 const char* Name(Inputs inputs) {
   return inputs.canonical ? "canonical path" : "general path";
-}
-
-// A working array as the arithmetic has it: the entries, then the slack,
-// filled with a value that would show in any result that took it.
-integers WithSlack(const integers& a) {
-  integers array = a;
-  array.resize(a.size() + 2 * Slack, INT32_MIN);
-  return array;
 }
 
 // Pairs of valid operands: the lengths around the block sizes and the reads

@@ -16,8 +16,8 @@ namespace {
 
 using Devedizu::integers;
 
-constexpr std::int32_t Max = INT32_MAX;
-constexpr std::int32_t Min = INT32_MIN;
+constexpr std::int32_t Highest = INT32_MAX;
+constexpr std::int32_t Lowest = INT32_MIN;
 
 // Broken arrays of small magnitude: any two of them may meet in one call.
 const std::vector<integers> Small = {
@@ -30,11 +30,11 @@ const std::vector<integers> Small = {
 // within the same group, where the spans that a subtraction and a division
 // walk stay short.
 const std::vector<integers> High = {
-    {Max},     {Max - 1, Max}, {Max, Max},         {Max, Max - 1},
-    {Max - 2}, {Max - 1},      {Max - 3, Max - 1}, {Max - 1, Max - 1},
+    {Highest},     {Highest - 1, Highest}, {Highest, Highest},         {Highest, Highest - 1},
+    {Highest - 2}, {Highest - 1},          {Highest - 3, Highest - 1}, {Highest - 1, Highest - 1},
 };
 const std::vector<integers> Low = {
-    {Min}, {Min, Min + 1}, {Min + 1, Min}, {Min, Min}, {Min + 2},
+    {Lowest}, {Lowest, Lowest + 1}, {Lowest + 1, Lowest}, {Lowest, Lowest}, {Lowest + 2},
 };
 
 // The product, or nothing when it throws for a position above the highest.
@@ -60,7 +60,7 @@ void Exercise(const std::vector<integers>& group, bool convert) {
     EXPECT_TRUE(std::equal(reversed.rbegin(), reversed.rend(), a.begin(), a.end()));
     EXPECT_EQ(Devedizu::CopyBits(a), a);
     for (const std::uint64_t count : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{40},
-                                      std::uint64_t{Max}, ~std::uint64_t{0}}) {
+                                      std::uint64_t{Highest}, ~std::uint64_t{0}}) {
       const auto up = [&] {
         try {
           return std::optional(Devedizu::ShiftUpBits(a, count));

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "capture.hpp"
+#include "int32_ends.hpp"
 #include "operation.hpp"
 #include "sets.hpp"
 
@@ -19,8 +19,8 @@ namespace {
 using mappingtest::Lines;
 using mappingtest::Written;
 
-constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+using mappingtest::Max;
+using mappingtest::Min;
 
 std::string OperationLine(char op, std::int32_t a, std::int32_t b) {
   return Written([&] { mapping::ShowOperation(op, a, b); });

@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "capture.hpp"
+#include "int32_ends.hpp"
 
 namespace {
 
 using mappingtest::Lines;
 using mappingtest::Written;
 
-constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+using mappingtest::Min;
 
 // Set notations written out by hand.
 const std::string Set3 = "{{},{{}}}";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "capture.hpp"
+#include "int32_ends.hpp"
 #include "parser.hpp"
 
 namespace {
@@ -17,8 +17,8 @@ namespace {
 using mappingtest::Lines;
 using mappingtest::Written;
 
-constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+using mappingtest::Max;
+using mappingtest::Min;
 
 struct NumberLine {
   std::int32_t n;

@@ -1,13 +1,13 @@
 #include "ternary.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "capture.hpp"
+#include "int32_ends.hpp"
 #include "parser.hpp"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 using mappingtest::Lines;
 using mappingtest::Written;
 
-constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+using mappingtest::Max;
+using mappingtest::Min;
 
 TEST(ToTernary, GivesTheDigitsLeastSignificantFirst) {
   struct Case {

@@ -1,0 +1,19 @@
+// Working arrays for the tests that call the raw-list routines directly.
+#pragma once
+
+#include <cstdint>
+
+#include "Devedizu/integers.hpp"
+#include "positions.hpp"
+
+namespace testoperands {
+
+// A working array as the arithmetic has it: the entries, then the slack,
+// filled with a value that would show in any result that took it.
+inline Devedizu::integers WithSlack(const Devedizu::integers& a) {
+  Devedizu::integers array = a;
+  array.resize(a.size() + 2 * Devedizu::positions::Slack, INT32_MIN);
+  return array;
+}
+
+}  // namespace testoperands
