@@ -14,6 +14,7 @@
 
 #include "battery_lines.hpp"
 #include "console.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 #include "temp_path.hpp"
 
@@ -64,7 +65,7 @@ TEST_P(Descriptors, PauseOnlyForInputAndFlushByTheOutputsKind) {
     GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
   Launch launch;
-  launch.program = DODERAVU_PATH;
+  launch.program = testlocations::Doderavu;
   launch.input = kinds.input;
   launch.inputPath = InputFile();
   launch.holdInputOpen = true;  // a pipe stays open and empty

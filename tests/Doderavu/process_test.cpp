@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gmp_battery.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ LineFields Split(const std::string& line) {
 
 TEST(DoderavuOnAPipe, PrintsTheReferenceLinesAndEndsWhenTheReaderGoes) {
   testprocess::Launch launch;
-  launch.program = DODERAVU_PATH;
+  launch.program = testlocations::Doderavu;
   launch.input = testprocess::Input::Null;  // at its end: no waiting between passes
   launch.output = testprocess::Output::Pipe;
   launch.stopAfterLines = 50;
@@ -95,7 +96,7 @@ TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
-  OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
+  OnTerminal run{testprocess::StartOnTerminal(testlocations::Doderavu)};
   const auto expected = ReferenceLines(4);
   ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs))
       << "the first line did not show whole on the terminal; got " << run.session.out.size()
@@ -121,7 +122,7 @@ TEST(DoderavuOnATerminal, AfterCtrlDThePassesFollowWithoutEnter) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
-  OnTerminal run{testprocess::StartOnTerminal(DODERAVU_PATH)};
+  OnTerminal run{testprocess::StartOnTerminal(testlocations::Doderavu)};
   ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs));
   // Ctrl-D at the start of a line: the terminal gives a read of zero bytes
   // once, and waits again at the next read. The end must stay seen.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ class StandardOutputOnTheNullDevice : public ::testing::TestWithParam<const char
 
 TEST_P(StandardOutputOnTheNullDevice, GetsEveryStatementAtItsEndLikeAConsole) {
   testprocess::Launch launch;
-  launch.program = HOST_PATH;
+  launch.program = testlocations::Host;
   launch.arguments = {GetParam()};
   launch.output = testprocess::Output::Path;
   launch.outputPath = NullDevicePath;

@@ -3,13 +3,14 @@
 // library's report on standard output, the host's text on standard error.
 #include <gtest/gtest.h>
 
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
 
 TEST(AHostsOwnConsole, LinksAndKeepsItsWritesApartFromTheLibrarys) {
   testprocess::Launch launch;
-  launch.program = HOST_PATH;
+  launch.program = testlocations::Host;
   const testprocess::Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;

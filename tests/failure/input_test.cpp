@@ -12,6 +12,7 @@
 
 #include "battery_lines.hpp"
 #include "console.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 #include "temp_path.hpp"
 
@@ -66,7 +67,7 @@ class StandardInput : public ::testing::TestWithParam<Feeding> {};
 
 TEST_P(StandardInput, EndsOnlyWhereTheInputEndsAndThenRunsWithoutPause) {
   Launch launch;
-  launch.program = DODERAVU_PATH;
+  launch.program = testlocations::Doderavu;
   launch.input = GetParam().input;
   std::optional<testtemp::File> file;
   if (GetParam().input == Input::Path) {
@@ -106,7 +107,7 @@ TEST(UnusualInput, AGibibyteLineWithoutALineFeedIsReadInBoundedMemory) {
   constexpr std::size_t Piece = 64 * 1024;
   constexpr std::size_t Gibibyte = std::size_t{1} << 30;
   Launch launch;
-  launch.program = DODERAVU_PATH;
+  launch.program = testlocations::Doderavu;
   launch.input = Input::Data;
   launch.output = Output::Pipe;
   launch.stopAfterLines = 2;
@@ -134,7 +135,7 @@ TEST(UnusualInput, AReadErrorEndsWithStatusTwoAfterTheLineBeforeIt) {
 #endif
   // A directory opens for reading, and every read of it fails.
   Launch launch;
-  launch.program = DODERAVU_PATH;
+  launch.program = testlocations::Doderavu;
   launch.input = Input::Path;
   launch.inputPath = "/";
   launch.output = Output::Pipe;

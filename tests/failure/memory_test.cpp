@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battery_lines.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(LongRun, ResidentMemoryStaysFlatFromPassToPass) {
   constexpr std::size_t Early = 100;
   constexpr std::size_t Late = 2000;
   Launch launch;
-  launch.program = DODERAVU_PATH;
+  launch.program = testlocations::Doderavu;
   launch.input = Input::Null;  // at its end: the passes follow without pause
   launch.output = Output::Pipe;
   launch.stopAfterLines = Late;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -54,19 +55,19 @@ TEST_P(UnwritableOutput, EndsWithStatusOneAndOneLineOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, UnwritableOutput,
     ::testing::Values(
-        Unwritable{"MappingFullDevice", MAPPING_PATH, Output::Path, "/dev/full", 0,
+        Unwritable{"MappingFullDevice", testlocations::Mapping, Output::Path, "/dev/full", 0,
                    "mapping: write error on standard output: No space left on device\n"},
-        Unwritable{"MappingClosed", MAPPING_PATH, Output::Closed, "", 0,
+        Unwritable{"MappingClosed", testlocations::Mapping, Output::Closed, "", 0,
                    "mapping: write error on standard output: Bad file descriptor\n"},
-        Unwritable{"MappingNoReader", MAPPING_PATH, Output::NoReader, "", 0,
+        Unwritable{"MappingNoReader", testlocations::Mapping, Output::NoReader, "", 0,
                    "mapping: write error on standard output: Broken pipe\n"},
-        Unwritable{"DoderavuFullDevice", DODERAVU_PATH, Output::Path, "/dev/full", 0,
+        Unwritable{"DoderavuFullDevice", testlocations::Doderavu, Output::Path, "/dev/full", 0,
                    "Doderavu: write error on standard output: No space left on device\n"},
-        Unwritable{"DoderavuClosed", DODERAVU_PATH, Output::Closed, "", 0,
+        Unwritable{"DoderavuClosed", testlocations::Doderavu, Output::Closed, "", 0,
                    "Doderavu: write error on standard output: Bad file descriptor\n"},
-        Unwritable{"DoderavuNoReader", DODERAVU_PATH, Output::NoReader, "", 0,
+        Unwritable{"DoderavuNoReader", testlocations::Doderavu, Output::NoReader, "", 0,
                    "Doderavu: write error on standard output: Broken pipe\n"},
-        Unwritable{"DoderavuReaderLeavesAfterOneLine", DODERAVU_PATH, Output::Pipe, "", 1,
+        Unwritable{"DoderavuReaderLeavesAfterOneLine", testlocations::Doderavu, Output::Pipe, "", 1,
                    "Doderavu: write error on standard output: Broken pipe\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ class Sanitizers : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(Sanitizers, EndTheProgramAtTheFirstReport) {
   testprocess::Launch launch;
-  launch.program = CANARY_PATH;
+  launch.program = testlocations::Canary;
   launch.arguments = {GetParam().argument};
   const testprocess::Outcome outcome = testprocess::Run(launch);
   ASSERT_FALSE(outcome.timedOut);

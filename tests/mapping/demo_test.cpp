@@ -11,6 +11,7 @@
 
 #include "capture.hpp"
 #include "int32_ends.hpp"
+#include "locations.hpp"
 #include "operation.hpp"
 #include "sets.hpp"
 
@@ -154,8 +155,8 @@ TEST(ShowArithmetic, WritesTheFourLines) {
 }
 
 TEST(RunDemo, WritesTheExpectedDemonstration) {
-  std::ifstream file(EXPECTED_OUTPUT_PATH, std::ios::binary);
-  ASSERT_TRUE(file) << EXPECTED_OUTPUT_PATH;
+  std::ifstream file(testlocations::ExpectedOutput, std::ios::binary);
+  ASSERT_TRUE(file) << testlocations::ExpectedOutput;
   const std::string expected{std::istreambuf_iterator<char>(file), {}};
   EXPECT_EQ(Written(mapping::RunDemo), expected);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "console.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ using testprocess::Outcome;
 using testprocess::Output;
 
 std::string Expected() {
-  std::ifstream file(EXPECTED_OUTPUT_PATH, std::ios::binary);
+  std::ifstream file(testlocations::ExpectedOutput, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
@@ -49,7 +50,7 @@ TEST_P(Demonstration, WritesTheExpectedBytesAndExitsWithZero) {
     GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
   Launch launch;
-  launch.program = MAPPING_PATH;
+  launch.program = testlocations::Mapping;
   launch.input = GetParam().input;
   launch.output = GetParam().output;
   const Outcome outcome = testprocess::Run(launch);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "locations.hpp"
 #include "process.hpp"
 
 namespace {
@@ -27,7 +28,7 @@ std::string Passes(int from, int to) {
 Outcome RunHost(const std::vector<std::string>& arguments, Output output = Output::Pipe,
                 const char* outputPath = "") {
   Launch launch;
-  launch.program = HOST_PATH;
+  launch.program = testlocations::Host;
   launch.arguments = arguments;
   launch.input = Input::Null;
   launch.output = output;
@@ -60,7 +61,7 @@ TEST(OnATerminal, EachReportGoesOutAtOnce) {
   GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
   testprocess::Session session =
-      testprocess::StartOnTerminal(HOST_PATH, {"stepwise", std::to_string(12)});
+      testprocess::StartOnTerminal(testlocations::Host, {"stepwise", std::to_string(12)});
   for (int i = 0; i < 12; ++i) {
     const bool arrived =
         testprocess::ReadLines(session, static_cast<std::size_t>(i + 1), testprocess::SoonMs);
