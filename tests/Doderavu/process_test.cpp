@@ -100,7 +100,7 @@ TEST(DoderavuOnATerminal, WaitsForEnterBetweenPasses) {
   const auto expected = ReferenceLines(4);
   ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs))
       << "the first line did not show whole on the terminal; got " << run.session.out.size()
-      << " bytes";
+      << " bytes; " << testprocess::State(run.session);
   EXPECT_EQ(run.session.out, expected[0]);
 
   testprocess::ReadFor(run.session, 300);
@@ -123,7 +123,8 @@ TEST(DoderavuOnATerminal, AfterCtrlDThePassesFollowWithoutEnter) {
   GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on";
 #endif
   OnTerminal run{testprocess::StartOnTerminal(testlocations::Doderavu)};
-  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs));
+  ASSERT_TRUE(testprocess::ReadLines(run.session, 1, testprocess::SoonMs))
+      << "the first line did not show on the terminal; " << testprocess::State(run.session);
   // Ctrl-D at the start of a line: the terminal gives a read of zero bytes
   // once, and waits again at the next read. The end must stay seen.
   testprocess::Type(run.session, "\x04");

@@ -65,7 +65,8 @@ TEST(OnATerminal, EachReportGoesOutAtOnce) {
   for (int i = 0; i < 12; ++i) {
     const bool arrived =
         testprocess::ReadLines(session, static_cast<std::size_t>(i + 1), testprocess::SoonMs);
-    EXPECT_TRUE(arrived) << "report " << i << " did not go out on its own on a terminal";
+    EXPECT_TRUE(arrived) << "report " << i << " did not go out on its own on a terminal; "
+                         << testprocess::State(session);
     EXPECT_EQ(session.out, Passes(0, i + 1));
     if (!arrived) break;
     testprocess::Type(session, "\r");  // the host goes on to the next report

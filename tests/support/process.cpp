@@ -418,6 +418,27 @@ void Type(Session& session, const std::string& keys) {
   if (::write(session.master, keys.data(), keys.size()) < 0) Throw("write to terminal");
 }
 
+std::string State(Session& session) {
+  if (session.pid <= 0) return "the program has ended";
+  int raw = 0;
+  if (::waitpid(session.pid, &raw, WNOHANG) == session.pid) {
+    session.pid = -1;
+    if (WIFEXITED(raw)) return "the program ended with status " + std::to_string(WEXITSTATUS(raw));
+    return "the program ended by signal " + std::to_string(WTERMSIG(raw));
+  }
+  // The field after the name in parentheses is the state: R runs or waits for
+  // a processor, S sleeps, T is stopped.
+  const std::string proc = "/proc/" + std::to_string(session.pid);
+  std::string stat, wchan, call;
+  std::getline(std::ifstream(proc + "/stat"), stat);
+  std::getline(std::ifstream(proc + "/wchan"), wchan);
+  std::getline(std::ifstream(proc + "/syscall"), call);
+  const auto name = stat.rfind(") ");
+  const std::string state = name == std::string::npos ? "?" : stat.substr(name + 2, 1);
+  return "the program runs, in state " + state + ", waiting in '" + wchan + "', system call '" +
+         call + "'";
+}
+
 void Stop(Session& session) {
   if (session.pid > 0) {
     ::kill(session.pid, SIGKILL);

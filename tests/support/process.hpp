@@ -126,6 +126,10 @@ void ReadFor(Session& session, int timeoutMs);
 // Types `keys` at the terminal; "\r" is the Enter key.
 void Type(Session& session, const std::string& keys);
 
+// What became of the program, for a failure's message: how it ended, or the
+// state and the wait the system shows it in while it runs.
+std::string State(Session& session);
+
 // Kills the program and waits for it.
 void Stop(Session& session);
 

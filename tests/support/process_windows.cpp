@@ -294,6 +294,10 @@ void ReadFor(Session&, int) {}
 
 void Type(Session&, const std::string&) {}
 
+std::string State(Session&) {
+  return "";
+}
+
 void Stop(Session&) {}
 
 }  // namespace testprocess
