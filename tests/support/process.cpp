@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -84,6 +83,14 @@ void PlaceStandard(int in, int out, int err) {
   }
 }
 
+// A program on a terminal gets it as its standard input, output and error,
+// not as its controlling terminal, and stays in the test's session. With a
+// session of its own it would also get a scheduling group of its own (the
+// kernel's autogroup): beside the suite's busy processes passing data through
+// pipes, such a program was left runnable without the processor for more
+// than ten seconds. The programs only ask whether a descriptor is a
+// character device, and read and write it; a terminal serves that the same
+// whether or not it is the controlling one.
 void MakeQuietTerminal(int fd) {
   termios mode{};
   ::tcgetattr(fd, &mode);
@@ -243,11 +250,7 @@ Outcome Run(const Launch& launch) {
         in = inRead;
         break;
       case Input::Terminal:
-        if (termSlave >= 0) {
-          ::setsid();
-          ::ioctl(termSlave, TIOCSCTTY, 0);
-          in = termSlave;
-        }
+        if (termSlave >= 0) in = termSlave;
         break;
     }
     int out = -1;
@@ -262,8 +265,6 @@ Outcome Run(const Launch& launch) {
       case Output::Closed:
         break;
       case Output::Terminal:
-        ::setsid();
-        ::ioctl(outWrite, TIOCSCTTY, 0);
         if (launch.input == Input::Terminal) in = outWrite;
         out = outWrite;
         break;
@@ -374,8 +375,6 @@ Session StartOnTerminal(const std::string& program, const std::vector<std::strin
   const pid_t pid = ::fork();
   if (pid < 0) Throw("fork");
   if (pid == 0) {
-    ::setsid();
-    ::ioctl(slave, TIOCSCTTY, 0);
     PlaceStandard(slave, slave, slave);
     ::execv(argv[0], argv.data());
     ::_exit(127);

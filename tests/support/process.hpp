@@ -1,5 +1,6 @@
 // Runs a program of this project as a child process, the way a shell would
-// start it: standard input and output redirected, piped or on a terminal.
+// start it: standard input and output redirected, piped or on a terminal
+// (which is not made its controlling terminal; see process.cpp).
 #pragma once
 
 #include <cstddef>
