@@ -2,7 +2,7 @@
 // invariant (unsorted, repeated, negative or huge positions): each must end,
 // touch nothing outside its arrays and leave its operands alone. Those that
 // take the addition's hot step (operands that keep the invariant go through
-// it) run on each path of that step that the processor runs, and every path
+// it) run on each kernel of that step that the processor runs, and every kernel
 // must give what the first gives.
 #include <algorithm>
 #include <cstdint>
@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "arrays.hpp"
-#include "paths.hpp"
+#include "kernels/choice.hpp"
 
 using Devedizu::integers;
-namespace paths = Devedizu::paths;
+namespace kernels = Devedizu::kernels;
 
 namespace {
 
 // The sum, and where the span of the positions is small (see below), the
-// differences and the quotients with their remainders, on the path chosen
+// differences and the quotients with their remainders, on the kernel chosen
 // now.
 std::vector<integers> SumsAndQuotients(const integers& a, const integers& b, bool smallSpan) {
   std::vector<integers> results = {Devedizu::AddBits(a, b)};
@@ -85,18 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       high = std::max<std::int64_t>(high, p);
     }
   const bool smallSpan = high - low < (1 << 12);
-  const paths::path chosen = paths::Chosen();
+  const kernels::kernel chosen = kernels::Chosen();
   std::vector<integers> first;
-  for (const paths::path p : paths::All) {
-    if (!paths::Runs(p)) continue;
-    paths::Use(p);
+  for (const kernels::kernel k : kernels::All) {
+    if (!kernels::Runs(k)) continue;
+    kernels::Use(k);
     std::vector<integers> results = SumsAndQuotients(a, b, smallSpan);
     if (first.empty())
       first = std::move(results);
     else if (results != first)
       std::abort();
   }
-  paths::Use(chosen);
+  kernels::Use(chosen);
   // The text of a number grows with its highest position.
   if (high < (1 << 12)) Devedizu::BitsToDecimal(a);
 

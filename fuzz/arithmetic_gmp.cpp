@@ -1,8 +1,8 @@
 // Addition, subtraction, division, multiplication, the shifts, the bitwise
 // operations, the comparison and the conversions on valid operands must give
 // what GMP gives; a product or a shift past the highest position must throw.
-// The routines that take the addition's hot step give it on each path of that
-// step that the processor runs, so that a fault in any one path is found.
+// The routines that take the addition's hot step give it on each kernel of that
+// step that the processor runs, so that a fault in any one kernel is found.
 #include <gmp.h>
 
 #include <compare>
@@ -10,10 +10,10 @@
 #include <string>
 
 #include "arrays.hpp"
-#include "paths.hpp"
+#include "kernels/choice.hpp"
 
 using Devedizu::integers;
-namespace paths = Devedizu::paths;
+namespace kernels = Devedizu::kernels;
 
 namespace {
 
@@ -59,7 +59,7 @@ void FarChecks(const integers& a, const integers& b, const integers& product, st
   Check(Devedizu::CompareBits(a, high) < 0);
 }
 
-// The routines that take the addition's hot step, on the path chosen now:
+// The routines that take the addition's hot step, on the kernel chosen now:
 // against GMP's sum and difference of a and b, and its quotient and remainder
 // (unset when b is zero); the product of a and b divided by b gives a back.
 void SumsAndQuotients(const integers& a, const integers& b, const integers& product,
@@ -96,13 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mpz_sub(difference, x, y);
   mpz_abs(difference, difference);
   if (mpz_sgn(y) != 0) mpz_tdiv_qr(q, r, x, y);
-  const paths::path chosen = paths::Chosen();
-  for (const paths::path p : paths::All) {
-    if (!paths::Runs(p)) continue;
-    paths::Use(p);
+  const kernels::kernel chosen = kernels::Chosen();
+  for (const kernels::kernel k : kernels::All) {
+    if (!kernels::Runs(k)) continue;
+    kernels::Use(k);
     SumsAndQuotients(a, b, product, sum, difference, q, r);
   }
-  paths::Use(chosen);
+  kernels::Use(chosen);
 
   // Shifts by a count the operands choose: b's highest position.
   const std::int32_t count = b.empty() ? 0 : b.back();

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <span>
 
+#include "arena.hpp"
 #include "positions.hpp"
-#include "workspace.hpp"
 
 namespace Devedizu {
 namespace {
@@ -62,15 +62,15 @@ std::size_t Combine(std::span<const std::int32_t> a, std::span<const std::int32_
   return k;
 }
 
-// The operation `keep` on a and b, through the thread's kept storage, handed
+// The operation `keep` on a and b, in the thread's arena, handed
 // back in an array of the result's own length. `room` is the most entries
 // the operation can keep.
 template <keeps keep>
 integers Bitwise(const integers& a, const integers& b, std::size_t room) {
-  workspace::frame frame;
+  arena::frame call;
   // A step stores its entry even when it keeps none, at most one past the
   // last kept, which is within the room while the walk goes on.
-  std::int32_t* const out = Take(frame, workspace::entries::combined, room + 1);
+  std::int32_t* const out = arena::Take<std::int32_t>(call, room + 1);
   const std::size_t length = Combine<keep>(a, b, out);
   return integers(out, out + length);
 }

@@ -1,7 +1,7 @@
 // Comparison and copy of position lists.
 #include "compare.hpp"
 
-#include "Devedizu/bits.hpp"
+#include "Devedizu/compare.hpp"
 
 namespace Devedizu {
 

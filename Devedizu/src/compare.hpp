@@ -1,4 +1,4 @@
-// The comparisons on any run of positions, for the public ones and the working arrays.
+// The comparisons on any run of positions, for the public ones and for the working arrays.
 #pragma once
 
 #include <algorithm>
@@ -10,23 +10,9 @@ namespace Devedizu::compare {
 
 using list = std::span<const std::int32_t>;
 
-// True exactly when a < b as numbers. The highest positions decide: the
-// first pair from the top that differs, or the array that runs out first.
-inline bool Less(list a, list b) {
-  auto i = a.size();
-  auto j = b.size();
-  for (;;) {
-    if (i == 0) return j != 0;
-    if (j == 0) return false;
-    --i;
-    --j;
-    if (a[i] != b[j]) return a[i] < b[j];
-  }
-}
-
-// a <=> b as numbers, by the same walk from the top as Less: the first pair
-// that differs, or the array that runs out first, decides; when both run out
-// together the arrays hold the same entries.
+// a <=> b as numbers, by a walk from the top: the first pair that differs,
+// or the array that runs out first, decides; when both run out together the
+// arrays hold the same entries.
 inline std::strong_ordering Order(list a, list b) {
   auto i = a.size();
   auto j = b.size();
@@ -36,6 +22,11 @@ inline std::strong_ordering Order(list a, list b) {
     --j;
     if (a[i] != b[j]) return a[i] <=> b[j];
   }
+}
+
+// True exactly when a < b as numbers (Order).
+inline bool Less(list a, list b) {
+  return std::is_lt(Order(a, b));
 }
 
 // True exactly when a and b hold the same entries: the lengths first, then

@@ -8,6 +8,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "Devedizu/decimal.hpp"
+
 namespace Devedizu {
 
 namespace {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "Devedizu/bits.hpp"
-#include "clones.hpp"
+#include "Devedizu/decimal.hpp"
+#include "Devedizu/stopwatch.hpp"
+#include "arena.hpp"
 #include "halving_count.hpp"
-#include "workspace.hpp"
+#include "targets.hpp"
 
 namespace Devedizu {
 
@@ -145,6 +146,54 @@ void DoublingPasses(const integers& a, digittext& working) {
   }
 }
 
+// The halving passes of DecimalToBits over a text, in the thread's arena.
+//
+// A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
+// per digit are room enough for any text, "9" included; the loop never has
+// to grow the positions. No result holds more than the positions 0 to
+// MaxPosition, whatever the length of the text. There is a pass per
+// position, so there are never more passes than room. The positions are
+// found in the arena and handed back in an array of their own length.
+integers HalvedIntoBits(std::string_view text) {
+  arena::frame call;
+  constexpr std::size_t PositionsPerDigit = 4;
+  constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
+  const std::size_t n = text.size();
+  std::int32_t* const positions = arena::Take<std::int32_t>(
+      call, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
+
+  // The working number, as digit values rather than characters, twice.
+  const std::size_t span = 1 + n + DigitBlock;
+  std::uint8_t* const room = arena::Take<std::uint8_t>(call, 2 * span);
+  std::uint8_t* const from = room + 1;
+  std::transform(text.begin(), text.end(), from,
+                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
+  const std::size_t count = HalvingPasses(from, room + span + 1, n, positions);
+  return integers(positions, positions + count);
+}
+
+// The doublings of BitsToDecimal over the non-empty a, in the thread's
+// arena.
+//
+// There are at most a.back() + 1 doublings. After j of them the text is
+// below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
+// doubling, which is the only one that can leave the "0" as it is, does not
+// lengthen it.
+std::string DoubledIntoDecimal(const integers& a) {
+  arena::frame call;
+  const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
+  const auto maxDigits = static_cast<std::size_t>(doublings / 3 + 1);
+  std::uint8_t* const t = arena::Take<std::uint8_t>(call, maxDigits + 1 + DigitBlock);
+  digittext working{t, maxDigits - 1, maxDigits};
+  t[working.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
+                         // highest bit, makes "1", and the text never has a leading zero
+  DoublingPasses(a, working);
+  std::string text(working.end - working.begin, '0');
+  std::transform(t + working.begin, t + working.end, text.begin(),
+                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  return text;
+}
+
 }  // namespace
 
 // ---- The public routines -----------------------------------------------------
@@ -157,32 +206,12 @@ void DoublingPasses(const integers& a, digittext& working) {
 // pass, so no digit waits for the one before it. Each pass reads the working
 // number from one buffer and writes the halved number to the other, and the
 // two change roles for the next pass.
+//
+// The stopwatch reports once the arena's frame is closed, so that a report
+// writer of the host's may call the library again.
 integers DecimalToBits(std::string_view digits) {
   StopWatch("");
-  workspace::frame frame;
-
-  // A decimal digit carries log2(10) = 3.32 bits, rounded to 3, so 3 + 1 bits
-  // per digit are room enough for any text, "9" included; the loop never has
-  // to grow the positions. No result holds more than the positions 0 to
-  // MaxPosition, whatever the length of the text. There is a pass per
-  // position, so there are never more passes than room. The positions are
-  // found in kept storage and handed back in an array of their own length.
-  constexpr std::size_t PositionsPerDigit = 4;
-  constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
-  const std::size_t n = digits.size();
-  std::int32_t* const positions =
-      Take(frame, workspace::entries::positions,
-           n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
-
-  // The working number, as digit values rather than characters, twice.
-  const std::size_t span = 1 + n + DigitBlock;
-  std::uint8_t* const room = Take(frame, workspace::digits::halving, 2 * span);
-  std::uint8_t* const from = room + 1;
-  std::transform(digits.begin(), digits.end(), from,
-                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
-  const std::size_t count = HalvingPasses(from, room + span + 1, n, positions);
-  integers result(positions, positions + count);
-
+  integers result = HalvedIntoBits(digits);
   StopWatch("bitmap");
   return result;
 }
@@ -190,9 +219,9 @@ integers DecimalToBits(std::string_view digits) {
 std::string DoubleDecimal(std::string_view digits, bool carry) {
   // The empty text has no first digit for the carry to go out of.
   if (digits.empty()) return carry ? "1" : "";
-  workspace::frame frame;
+  arena::frame call;
   const std::size_t n = digits.size();
-  digittext working{Take(frame, workspace::digits::doubling, 1 + n + 1 + DigitBlock), 1, 1 + n};
+  digittext working{arena::Take<std::uint8_t>(call, 1 + n + 1 + DigitBlock), 1, 1 + n};
   std::transform(digits.begin(), digits.end(), working.t + working.begin,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
   DoubleInPlace(working, carry);
@@ -210,24 +239,7 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
-  workspace::frame frame;
-
-  // There are at most a.back() + 1 doublings. After j of them the text is
-  // below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
-  // doubling, which is the only one that can leave the "0" as it is, does
-  // not lengthen it.
-  const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
-  const auto maxDigits = static_cast<std::size_t>(doublings / 3 + 1);
-  std::uint8_t* const t = Take(frame, workspace::digits::doubling, maxDigits + 1 + DigitBlock);
-  digittext working{t, maxDigits - 1, maxDigits};
-  t[working.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
-                         // highest bit, makes "1", and the text never has a leading zero
-  DoublingPasses(a, working);
-
-  std::string text(working.end - working.begin, '0');
-  std::transform(t + working.begin, t + working.end, text.begin(),
-                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
-
+  std::string text = DoubledIntoDecimal(a);
   StopWatch("decimaal");
   return text;
 }

@@ -33,25 +33,17 @@
 #include "Devedizu/multiply.hpp"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <stdexcept>
-#include <vector>
 
 #include "add.hpp"
+#include "arena.hpp"
 #include "positions.hpp"
-#include "workspace.hpp"
 
 namespace Devedizu {
 namespace positions {
 namespace {
-
-// Writes from[i] + by into to[i] for every entry. The sums are formed in 64
-// bits and held to the 32-bit range, which only an array outside the
-// contract, with negative entries, can need.
-void WriteShifted(std::span<const std::int32_t> from, std::int64_t by, std::int32_t* to) {
-  for (std::size_t i = 0; i < from.size(); ++i)
-    to[i] = Saturated(std::int64_t{from[i]} + by);
-}
 
 [[noreturn]] void ProductTooLarge() {
   throw std::overflow_error("MultiplyBits: the product needs a position above MaxPosition");
@@ -63,6 +55,14 @@ void CheckTop(const std::int32_t* sum, std::size_t length) {
   if (length > 0 && sum[length - 1] > MaxPosition) ProductTooLarge();
 }
 
+// A partial sum on the stack: where it starts, its length, and how many
+// copies it adds up.
+struct partial {
+  std::size_t at;
+  std::size_t length;
+  std::size_t copies;
+};
+
 }  // namespace
 }  // namespace positions
 
@@ -72,75 +72,85 @@ integers MultiplyBits(const integers& a, const integers& b) {
   if (a.empty() || b.empty()) return integers();
   // The largest entries, not the last ones, so that an array outside the
   // contract cannot shift a copy past the 32-bit range either.
-  const std::int64_t highest =
-      std::int64_t{*std::max_element(a.begin(), a.end())} + *std::max_element(b.begin(), b.end());
-  if (highest > MaxPosition) positions::ProductTooLarge();
+  const positions::extent rangeA = positions::ExtentOf(a);
+  const positions::extent rangeB = positions::ExtentOf(b);
+  if (std::int64_t{rangeA.greatest} + rangeB.greatest > MaxPosition) positions::ProductTooLarge();
 
   using positions::Slack;
-  using workspace::entries;
-  workspace::frame frame;
-  const positions::assumptions inputs = positions::InputsOf(a, b);
+  arena::frame call;
+  const bool canonical = positions::BothCanonical(a, b);
   const bool aIsShorter = a.size() <= b.size();
   const integers& shifts = aIsShorter ? a : b;
   const std::span<const std::int32_t> factor = aIsShorter ? b : a;
+  const positions::extent range = aIsShorter ? rangeB : rangeA;
   const std::size_t n = factor.size();
   const std::size_t copies = shifts.size();
+  const auto add = [canonical](std::int32_t* x, std::size_t m, std::int32_t* y, std::size_t k,
+                               std::int32_t* out) {
+    return canonical ? positions::AddInto(x, m, y, k, out) : positions::AddUsingUp(x, m, y, k, out);
+  };
 
+  // Neighbouring copies in pairs, from two buffers.
+  std::int32_t* const x = positions::Working(call, n).data();
+  std::int32_t* const y = positions::Working(call, n).data();
   // The stack of partial sums lies in `stack`, one sum after another, each
-  // with the slack after it that an addition reads ahead into and fills; for
-  // each, `runs` holds where it starts, its length and how many copies it
-  // adds up, three entries a sum. An addition writes to `made`, and its sum
-  // goes back onto the stack where the lower of its two inputs began.
-  std::vector<std::int32_t>& stack = Buffer(frame, entries::sums);
-  std::vector<std::size_t>& runs = Buffer(frame, workspace::indexes::sumRuns);
-  runs.clear();
-  std::size_t top = 0;  // where the next sum on the stack goes
-  // The sum in `made` onto the stack at `at`, growing the stack as needed
-  // with what it holds kept: its storage is what the stack is.
-  const auto place = [&](const std::int32_t* made, std::size_t length, std::size_t at,
-                         std::size_t count) {
-    const std::size_t need = at + length + Slack;
-    if (stack.size() < need) stack.resize(std::max(need, stack.size() + stack.size() / 2));
-    positions::CopyEntries(made, length, stack.data() + at);
-    runs.insert(runs.end(), {at, length, count});
-    top = at + length + Slack;
+  // with the slack after it that an addition reads ahead into; `top` is
+  // where the next sum goes. It is the frame's last block, so that it grows
+  // in place where its chunk has the room. An addition of the two sums on
+  // top writes above them and its sum moves down to where the lower one
+  // began. At most one sum of each count of copies is on the stack, a power
+  // of two each, and one lone copy at the end.
+  std::size_t room = 4 * (n + Slack);
+  std::int32_t* stack = arena::Take<std::int32_t>(call, room);
+  std::size_t top = 0;
+  std::array<positions::partial, 66> sums;
+  std::size_t depth = 0;
+  const auto roomFor = [&](std::size_t entries) {
+    const std::size_t need = top + entries + Slack;
+    if (need <= room) return;
+    const std::size_t more = std::max(need, room + room / 2);
+    stack = arena::Grow(call, stack, room, top, more);
+    room = more;
+  };
+  const auto push = [&](std::size_t length, std::size_t count) {
+    sums[depth++] = {top, length, count};
+    top += length + Slack;
   };
   // Adds the two sums on top of the stack into one.
   const auto addTopTwo = [&] {
-    const std::size_t k = runs.size() - 6;
-    const std::size_t firstAt = runs[k], firstLength = runs[k + 1];
-    const std::size_t secondAt = runs[k + 3], secondLength = runs[k + 4];
-    const std::size_t count = runs[k + 2] + runs[k + 5];
-    std::int32_t* const made = Take(frame, entries::nextSums, firstLength + secondLength + Slack);
-    const std::size_t length = positions::AddUsingUp(
-        stack.data() + firstAt, firstLength, stack.data() + secondAt, secondLength, made, inputs);
+    const positions::partial first = sums[depth - 2], second = sums[depth - 1];
+    roomFor(first.length + second.length);
+    std::int32_t* const made = stack + top;
+    const std::size_t length =
+        add(stack + first.at, first.length, stack + second.at, second.length, made);
     positions::CheckTop(made, length);
-    runs.resize(k);
-    place(made, length, firstAt, count);
+    positions::CopyEntries(made, length, stack + first.at);
+    depth -= 2;
+    top = first.at;
+    push(length, first.copies + second.copies);
   };
 
-  // Neighbouring copies in pairs, from two buffers that each addition uses
-  // up; a last copy without a partner stands alone.
-  std::int32_t* const x = Take(frame, entries::shiftedFactor, n + Slack);
-  std::int32_t* const y = Take(frame, entries::shiftedPartner, n + Slack);
+  // The factor is the caller's array, without the slack to run blocks into.
   for (std::size_t j = 0; j < copies; j += 2) {
-    positions::WriteShifted(factor, shifts[j], x);
+    positions::AddToEach(factor.data(), n, shifts[j], range, x, false);
     if (j + 1 < copies) {
-      positions::WriteShifted(factor, shifts[j + 1], y);
-      std::int32_t* const made = Take(frame, entries::nextSums, 2 * n + Slack);
-      const std::size_t length = positions::AddUsingUp(x, n, y, n, made, inputs);
-      positions::CheckTop(made, length);
-      place(made, length, top, 2);
+      positions::AddToEach(factor.data(), n, shifts[j + 1], range, y, false);
+      roomFor(2 * n);
+      const std::size_t length = add(x, n, y, n, stack + top);
+      positions::CheckTop(stack + top, length);
+      push(length, 2);
     } else {
-      place(x, n, top, 1);
+      roomFor(n);
+      positions::CopyEntries(x, n, stack + top);
+      push(n, 1);
     }
-    while (runs.size() >= 6 && runs[runs.size() - 1] == runs[runs.size() - 4])
+    while (depth >= 2 && sums[depth - 1].copies == sums[depth - 2].copies)
       addTopTwo();
   }
   // What is left on the stack, the smaller sums on top.
-  while (runs.size() >= 6)
+  while (depth >= 2)
     addTopTwo();
-  return integers(stack.data() + runs[0], stack.data() + runs[0] + runs[1]);
+  return integers(stack + sums[0].at, stack + sums[0].at + sums[0].length);
 }
 
 }  // namespace Devedizu

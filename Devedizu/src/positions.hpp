@@ -1,4 +1,5 @@
-// What the arithmetic shares about position lists: the form, the assumptions, searches, fills.
+// What the arithmetic shares about position lists: the form, what an operand may be assumed to be,
+// searches, fills and shifts.
 //
 // The representation
 // ------------------
@@ -18,6 +19,19 @@
 // defined, not meaningful. Each safeguard is one comparison per step that a
 // canonical operand never trips.
 //
+// Canonical operands (ascending, no repeats, positions from 0 to
+// MaxPosition) keep every working array canonical, and the routines make use
+// of it: the kernels of the addition know in advance at which step an input
+// runs out, and the complement knows that its walk meets every entry of the
+// smaller operand. The division, AddBits and SubtractBits check their
+// operands once (IsCanonical); arrays that break the invariant take the
+// general path, whose every loop is bounded by its arrays, and are safe
+// there, but what they give may differ from what the one-by-one steps would
+// give.
+//
+// Working arrays have Slack readable and writable entries past their ends,
+// for the merge's reads ahead and the loops that run in whole blocks.
+//
 // Choices without branches
 // ------------------------
 // Where a step of the arithmetic, the conversions or the generator chooses by
@@ -35,10 +49,9 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <vector>
 
-#include "Devedizu/bits.hpp"
-#include "workspace.hpp"
+#include "Devedizu/integers.hpp"
+#include "arena.hpp"
 
 namespace Devedizu::positions {
 
@@ -67,25 +80,6 @@ inline constexpr std::size_t Block = 8;
 inline constexpr std::size_t Slack = 8;
 static_assert(Slack >= Block, "a block loop that starts on the last entry ends in the slack");
 
-// What a routine may assume of the arrays it works on. `canonical`: they keep
-// the invariant (ascending, no repeats, positions from 0 to MaxPosition); the
-// arithmetic keeps it, so what it makes from canonical operands is canonical
-// too. `slack`: they have Slack readable and writable entries past their
-// ends, as the arithmetic's working arrays do, for the reads ahead and the
-// block loops.
-//
-// The routines make use of canonical inputs: the merge of two canonical
-// arrays knows in advance at which step one of them runs out, and the
-// complement knows that its walk meets every entry of the smaller operand.
-// The division, AddBits and SubtractBits check their operands once; arrays
-// that break the invariant take the general path, whose every loop is
-// bounded by its arrays, and are safe there, but what they give may differ
-// from what the one-by-one steps would give.
-struct assumptions {
-  bool canonical;
-  bool slack;
-};
-
 // Sets a[0..n) to v, and the slack after it up to a whole block, so that the
 // loop runs on whole vectors and ends on a test that repeats.
 inline void FillBlocks(std::int32_t* a, std::size_t n, std::int32_t v) {
@@ -94,19 +88,46 @@ inline void FillBlocks(std::int32_t* a, std::size_t n, std::int32_t v) {
       a[i + j] = v;
 }
 
-// to[i] = from[i] + by, modulo 2^32, for i in [0..n), in whole blocks that
-// run into the slack of both arrays. Each block is read whole before any of
-// it is written: the arrays might overlap for all the compiler knows, and it
-// adds a block in vector registers only when no store comes between its
-// reads.
-inline void ShiftBlocks(const std::int32_t* from, std::size_t n, std::uint32_t by,
-                        std::int32_t* to) {
+// The least and the greatest entry of a non-empty list; of a canonical one,
+// its first and its last.
+struct extent {
+  std::int32_t least;
+  std::int32_t greatest;
+};
+
+inline extent ExtentOf(std::span<const std::int32_t> a) {
+  const auto [least, greatest] = std::minmax_element(a.begin(), a.end());
+  return {*least, *greatest};
+}
+
+// to[i] = from[i] + by for i in [0..n), where `range` holds every entry of
+// from: the shift of a number by 2^by, entry by entry. When every sum fits
+// in 32 bits, which the range decides, the entries are added modulo 2^32,
+// and with `blocks` in whole blocks that run into the slack of both arrays:
+// each block is read whole before any of it is written, since the arrays
+// might overlap for all the compiler knows, and it adds a block in vector
+// registers only when no store comes between its reads. Otherwise, which
+// only arrays outside the contract need, each sum is formed in 64 bits and
+// held to the 32-bit range (Saturated).
+inline void AddToEach(const std::int32_t* from, std::size_t n, std::int64_t by, extent range,
+                      std::int32_t* to, bool blocks) {
+  if (range.least + by < INT32_MIN || range.greatest + by > INT32_MAX) {
+    for (std::size_t i = 0; i < n; ++i)
+      to[i] = Saturated(std::int64_t{from[i]} + by);
+    return;
+  }
+  const auto step = static_cast<std::uint32_t>(by);
+  if (!blocks) {
+    for (std::size_t i = 0; i < n; ++i)
+      to[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i]) + step);
+    return;
+  }
   for (std::size_t i = 0; i < n; i += Block) {
     std::uint32_t block[Block];
     for (std::size_t j = 0; j < Block; ++j)
       block[j] = static_cast<std::uint32_t>(from[i + j]);
     for (std::size_t j = 0; j < Block; ++j)
-      to[i + j] = static_cast<std::int32_t>(block[j] + by);
+      to[i + j] = static_cast<std::int32_t>(block[j] + step);
   }
 }
 
@@ -122,6 +143,12 @@ inline bool Falls(const std::int32_t* a, std::size_t n) {
 // True when `a` keeps the invariant.
 inline bool IsCanonical(std::span<const std::int32_t> a) {
   return a.empty() || (!Falls(a.data(), a.size()) && a.front() >= 0 && a.back() <= MaxPosition);
+}
+
+// True when both operands keep the invariant, so that every working array
+// made from them does too.
+inline bool BothCanonical(std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
+  return IsCanonical(a) && IsCanonical(b);
 }
 
 // How many leading entries x of a[0..n) have before(x, v), found by halving
@@ -149,16 +176,16 @@ inline std::size_t CountBelow(const std::int32_t* a, std::size_t n, std::int32_t
   return CountLeading(a, n, v, [](std::int32_t x, std::int32_t y) { return x < y; });
 }
 
-// A copy of `from` in the working buffer `to`, with the slack after it.
-inline std::span<std::int32_t> CopyInto(const integers& from, std::vector<std::int32_t>& to) {
-  std::int32_t* const entries = workspace::Take(to, from.size() + Slack);
-  CopyEntries(from.data(), from.size(), entries);
-  return {entries, from.size()};
+// A working array of n entries and the slack after them, from f.
+inline std::span<std::int32_t> Working(arena::frame& f, std::size_t n) {
+  return {arena::Take<std::int32_t>(f, n + Slack), n};
 }
 
-// What the arithmetic may assume of copies of a and b made with CopyInto.
-inline assumptions InputsOf(const integers& a, const integers& b) {
-  return {IsCanonical(a) && IsCanonical(b), true};
+// A working copy of `from`, with the slack after it, from f.
+inline std::span<std::int32_t> CopyInto(arena::frame& f, std::span<const std::int32_t> from) {
+  const std::span<std::int32_t> copy = Working(f, from.size());
+  CopyEntries(from.data(), from.size(), copy.data());
+  return copy;
 }
 
 }  // namespace Devedizu::positions

@@ -19,14 +19,14 @@ integers ShiftUpBits(const integers& a, std::uint64_t count) {
   if (a.empty()) return integers();
   // The largest entry, not the last, so that no entry of an array outside
   // the contract can pass the 32-bit range either.
-  const std::int32_t highest = *std::max_element(a.begin(), a.end());
+  const positions::extent range = positions::ExtentOf(a);
   if (count > static_cast<std::uint64_t>(MaxPosition) ||
-      std::int64_t{highest} + static_cast<std::int64_t>(count) > MaxPosition)
+      std::int64_t{range.greatest} + static_cast<std::int64_t>(count) > MaxPosition)
     throw std::overflow_error("ShiftUpBits: the result needs a position above MaxPosition");
   // Every entry plus count is now from INT32_MIN to MaxPosition.
-  const auto by = static_cast<std::int32_t>(count);
   integers shifted(a.size());
-  std::transform(a.begin(), a.end(), shifted.begin(), [by](std::int32_t e) { return e + by; });
+  positions::AddToEach(a.data(), a.size(), static_cast<std::int64_t>(count), range, shifted.data(),
+                       false);
   return shifted;
 }
 

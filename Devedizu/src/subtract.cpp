@@ -17,10 +17,10 @@
 
 #include "Devedizu/arithmetic.hpp"
 #include "add.hpp"
-#include "clones.hpp"
+#include "arena.hpp"
 #include "compare.hpp"
 #include "positions.hpp"
-#include "workspace.hpp"
+#include "targets.hpp"
 
 namespace Devedizu {
 namespace positions {
@@ -71,7 +71,7 @@ std::size_t AscendingRun(const std::int32_t* s, std::size_t n) {
 // top) ends it, and so does the end of s: what is left up to top is all 0s.
 DEVEDIZU_WIDE_VECTORS
 std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, std::int64_t top,
-                       std::int32_t* c, assumptions inputs) {
+                       std::int32_t* c, bool canonical) {
   std::size_t count = 0;
   std::size_t k = 0;
   std::int64_t p = lo;
@@ -79,7 +79,7 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   // top, the walk meets every entry: the runs between them need no tests.
   // The marker, which ends every stretch, is left out of the search.
   if (sn > 1 && s[0] == lo) {
-    const std::size_t ascending = inputs.canonical ? sn - 1 : AscendingRun(s, sn - 1);
+    const std::size_t ascending = canonical ? sn - 1 : AscendingRun(s, sn - 1);
     const std::size_t meets = ascending > 0 && s[ascending - 1] <= top
                                   ? ascending
                                   : CountAtMost(s, ascending, static_cast<std::int32_t>(top));
@@ -125,21 +125,15 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
 // ---- The subtraction ---------------------------------------------------------
 
 // The subtraction; its contract is in subtract.hpp.
-std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b,
-                            std::vector<std::int32_t>& out, std::vector<std::int32_t>& complement,
-                            std::vector<std::int32_t>& plusLow, assumptions inputs) {
-  if (compare::Equal(a, b)) return 0;
-  if (b.empty() || a.empty()) {
-    const std::span<std::int32_t> other = b.empty() ? a : b;
-    CopyEntries(other.data(), other.size(), workspace::Take(out, other.size() + Slack));
-    return other.size();
-  }
+std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t> a,
+                                        std::span<std::int32_t> b, bool canonical) {
+  if (compare::Equal(a, b)) return {};
+  if (b.empty() || a.empty()) return CopyInto(f, b.empty() ? a : b);
 
   const bool aIsLarger = compare::Less(b, a);
   const std::span<std::int32_t> larger = aIsLarger ? a : b;
-  const std::span<std::int32_t> source = aIsLarger ? b : a;
-  std::int32_t* const smaller = source.data();
-  smaller[source.size()] = EndMarker;
+  const std::span<std::int32_t> smaller = aIsLarger ? b : a;
+  smaller.data()[smaller.size()] = EndMarker;
 
   // The complement lists the 0-bits of the smaller operand from its lowest
   // position to the larger operand's highest: at most top - lo + 1 entries.
@@ -147,31 +141,32 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
   const std::int64_t lo = smaller[0];
   const std::int64_t top = larger.back();
   const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
-  std::int32_t* const zeros = workspace::Take(complement, span + Block);
-  const std::size_t c = Complement(smaller, source.size() + 1, lo, top, zeros, inputs);
+  std::int32_t* const complement = arena::Take<std::int32_t>(f, span + Block);
+  const std::size_t zeros =
+      Complement(smaller.data(), smaller.size() + 1, lo, top, complement, canonical);
 
-  // C + 2^lo = 2^(top + 1) - smaller, then larger + that.
-  // The complement is ascending, and the slack of each working array is
-  // there for the merges that read ahead.
-  std::int32_t low[1 + Slack] = {smaller[0]};
-  // Canonical working arrays, which nothing reads afterwards, are added
-  // without the sentinel fill.
-  std::int32_t* const twos = workspace::Take(plusLow, c + 1 + Slack);
-  std::int32_t* const sum = workspace::Take(out, larger.size() + c + 1 + Slack);
-  if (inputs.canonical) {
-    const std::size_t c2 = AddInto(zeros, c, low, 1, twos);
-    return AddInto(larger.data(), larger.size(), twos, c2, sum) - 1;
+  // C + 2^lo = 2^(top + 1) - smaller, then larger + that. The complement is
+  // ascending, and the slack of each working array is there for the merges
+  // that read ahead.
+  std::int32_t lowest[1 + Slack] = {smaller[0]};
+  std::int32_t* const twosComplement = Working(f, zeros + 1).data();
+  std::int32_t* const sum = Working(f, larger.size() + zeros + 1).data();
+  std::size_t length;
+  if (canonical) {
+    const std::size_t twosLength = AddInto(complement, zeros, lowest, 1, twosComplement);
+    length = AddInto(larger.data(), larger.size(), twosComplement, twosLength, sum);
+  } else {
+    const std::size_t twosLength = AddUsingUp(complement, zeros, lowest, 1, twosComplement);
+    length = AddUsingUp(larger.data(), larger.size(), twosComplement, twosLength, sum);
   }
-  const std::size_t c2 = AddUsingUp(zeros, c, low, 1, twos, inputs);
-  const std::size_t length = AddUsingUp(larger.data(), larger.size(), twos, c2, sum, inputs);
   // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
-  return length - 1;
+  return {sum, length - 1};
 }
 
 // The complement of s over [lo, top]; its contract is in subtract.hpp.
 std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t lo, std::int32_t top,
                            std::int32_t* c) {
-  return Complement(s, sn, lo, top, c, {true, true});
+  return Complement(s, sn, lo, top, c, true);
 }
 
 // The division's subtraction; its contract is in subtract.hpp.
@@ -186,35 +181,42 @@ std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t l
 //     carry only goes up. The merge takes R's entries below lo first and the
 //     carry pass leaves them where they are, so only the part from lo up is
 //     merged, from a copy, and the sum written over it in R's own storage.
-std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length, std::size_t& below,
-                            std::span<const std::int32_t> lined,
-                            std::span<const std::int32_t> divisorComplement, std::int32_t shift,
-                            std::vector<std::int32_t>& complement,
-                            std::vector<std::int32_t>& plusLow, std::vector<std::int32_t>& part) {
-  if (compare::Equal({rest, length}, lined)) {
-    below = 0;
-    return 0;
+void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
+  std::int32_t* const r = rest.entries;
+  if (compare::Equal({r, rest.length}, d.entries)) {
+    rest.length = 0;
+    rest.below = 0;
+    return;
   }
-  const std::int32_t lo = lined.front();
-  const std::int32_t top = rest[length - 1];
-  const std::size_t cn = divisorComplement.size();
-  std::int32_t* const zeros = workspace::Take(complement, cn + 1 + Slack);
-  ShiftBlocks(divisorComplement.data(), cn, static_cast<std::uint32_t>(shift), zeros);
-  std::size_t c = cn;
-  if (top > lined.back()) zeros[c++] = top;
-
-  const std::int32_t low[1 + Slack] = {lo};
-  std::int32_t* const twos = workspace::Take(plusLow, c + 1 + Slack);
-  const std::size_t c2 = AddInto(zeros, c, low, 1, twos);
-
+  const std::int32_t lo = d.entries.front();
+  const std::int32_t top = r[rest.length - 1];
+  const std::size_t zeros = d.divisorComplement.size();
   // The entries below lo are the last of those below the previous lo.
-  while (below > 0 && rest[below - 1] >= lo)
-    --below;
-  const std::size_t changing = length - below;
-  std::int32_t* const copy = workspace::Take(part, changing + Slack);
-  CopyEntries(rest + below, changing, copy);
+  while (rest.below > 0 && r[rest.below - 1] >= lo)
+    --rest.below;
+  const std::size_t changing = rest.length - rest.below;
+
+  // The step's three working arrays in one block, each with its slack: D's
+  // complement (with T, at most one entry more than the divisor's), that plus
+  // 2^lo (at most one more again), and the copy of R's part from lo up.
+  arena::frame step(f);
+  std::int32_t* const complement =
+      arena::Take<std::int32_t>(step, (zeros + 1) + (zeros + 2) + changing + 3 * Slack);
+  std::int32_t* const twosComplement = complement + (zeros + 1 + Slack);
+  std::int32_t* const part = twosComplement + (zeros + 2 + Slack);
+
+  // The divisor's complement lies within the divisor's own span.
+  const extent divisorSpan = {lo - d.shift, d.entries.back() - d.shift};
+  AddToEach(d.divisorComplement.data(), zeros, d.shift, divisorSpan, complement, true);
+  std::size_t c = zeros;
+  if (top > d.entries.back()) complement[c++] = top;
+  const std::int32_t lowest[1 + Slack] = {lo};
+  const std::size_t twosLength = AddInto(complement, c, lowest, 1, twosComplement);
+
+  CopyEntries(r + rest.below, changing, part);
   // The sum is 2^(T + 1) + (the new remainder's part from lo up).
-  return below + AddInto(copy, changing, twos, c2, rest + below) - 1;
+  rest.length =
+      rest.below + AddInto(part, changing, twosComplement, twosLength, r + rest.below) - 1;
 }
 
 }  // namespace positions
@@ -222,16 +224,12 @@ std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length, std::size_t&
 // ---- The public routine ------------------------------------------------------
 
 integers SubtractBits(const integers& a, const integers& b) {
-  workspace::frame frame;
-  using workspace::entries;
-  std::vector<std::int32_t>& result = Buffer(frame, entries::result);
+  arena::frame call;
   // The copies of the operands, which the subtraction uses up.
-  const std::size_t length =
-      positions::SubtractUsingUp(positions::CopyInto(a, Buffer(frame, entries::copyA)),
-                                 positions::CopyInto(b, Buffer(frame, entries::copyB)), result,
-                                 Buffer(frame, entries::complement),
-                                 Buffer(frame, entries::plusLow), positions::InputsOf(a, b));
-  return integers(result.data(), result.data() + length);
+  const std::span<const std::int32_t> difference =
+      positions::SubtractUsingUp(call, positions::CopyInto(call, a), positions::CopyInto(call, b),
+                                 positions::BothCanonical(a, b));
+  return integers(difference.begin(), difference.end());
 }
 
 }  // namespace Devedizu

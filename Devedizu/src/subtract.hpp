@@ -4,10 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
-#include "Devedizu/bits.hpp"
-#include "positions.hpp"
+#include "arena.hpp"
 
 namespace Devedizu::positions {
 
@@ -17,15 +15,14 @@ namespace Devedizu::positions {
 // the slack after its last entry.
 inline constexpr std::int32_t EndMarker = -1;
 
-// |a - b| into out, using up a and b, which have the slack after their ends:
-// the smaller of the two takes the end marker. Gives the length of the
-// difference. out, complement and plusLow are working buffers, grown as
-// needed: the difference, the smaller operand's complement and the
-// complement plus its lowest position; none of the three may be one of the
-// others or share storage with a or b.
-std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b,
-                            std::vector<std::int32_t>& out, std::vector<std::int32_t>& complement,
-                            std::vector<std::int32_t>& plusLow, assumptions inputs);
+// |a - b| for working arrays a and b with the slack after their ends, which
+// it uses up: the smaller of the two takes the end marker. With `canonical`
+// both keep the invariant, and the additions take the kernels; otherwise
+// the general path. The difference lies in storage taken from f, as do the
+// smaller operand's complement and the complement plus its lowest position;
+// it shares none with a or b.
+std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t> a,
+                                        std::span<std::int32_t> b, bool canonical);
 
 // The positions from lo to top at which the canonical s[0..sn - 1) has a 0
 // bit, into c, which has room for top - lo + 1 entries and a block more;
@@ -33,23 +30,34 @@ std::size_t SubtractUsingUp(std::span<std::int32_t> a, std::span<std::int32_t> b
 std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t lo, std::int32_t top,
                            std::int32_t* c);
 
-// The division's subtraction R - D, in place: R is rest[0..length), D =
-// lined = B * 2^shift <= R for a canonical divisor B, divisorComplement is
-// B's complement over [B's lowest, B's highest] (ComplementInto) with the
-// slack after it. R and D are canonical; rest has the slack and room for the
-// entries of R below D's lowest position, plus twice the span from there to
-// R's highest and two blocks. `below` counts leading entries of R that take
-// in every entry below D's lowest position (the division's steps lower it
-// from one to the next; length will do) and becomes the number of those
-// below it, which R - D keeps as they are. Gives the length of R - D, which
-// then fills rest; the list is the one SubtractUsingUp gives. complement,
-// plusLow and part are working buffers, grown as needed: D's complement, that
-// plus D's lowest position, and the copy of R's part that changes; none may
-// be another or share storage with rest, lined or divisorComplement.
-std::size_t SubtractLinedUp(std::int32_t* rest, std::size_t length, std::size_t& below,
-                            std::span<const std::int32_t> lined,
-                            std::span<const std::int32_t> divisorComplement, std::int32_t shift,
-                            std::vector<std::int32_t>& complement,
-                            std::vector<std::int32_t>& plusLow, std::vector<std::int32_t>& part);
+// The division's working remainder, canonical: entries[0..length), in
+// storage with room for what a subtraction may write into it (the entries
+// below the lined-up divisor are the remainder's own, and the rest spans no
+// more than twice the divisor; see SubtractLinedUp). `below` counts leading
+// entries that take in every entry below the next lined-up divisor's lowest
+// position: the division's steps lower that position from one to the next,
+// and `length` will do before the first.
+struct remainder {
+  std::int32_t* entries;
+  std::size_t length;
+  std::size_t below;
+};
+
+// The division's lined-up divisor D = B * 2^shift for a canonical divisor B:
+// its entries (with the slack after them), B's complement over [B's lowest,
+// B's highest] (ComplementInto, with the slack), and the shift.
+struct linedup {
+  std::span<const std::int32_t> entries;
+  std::span<const std::int32_t> divisorComplement;
+  std::int32_t shift;
+};
+
+// The division's subtraction R - D, in place, for D <= R: rest has room for
+// the entries of R below D's lowest position, plus twice the span from there
+// to R's highest and two blocks. Afterwards rest holds R - D, the list that
+// SubtractUsingUp gives, and `below` the number of its entries below D's
+// lowest position, which R - D keeps as they were. The scratch comes from a
+// frame of its own inside f.
+void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d);
 
 }  // namespace Devedizu::positions

@@ -17,14 +17,14 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "gmp_number.hpp"
+#include "kernels/choice.hpp"
 #include "operands.hpp"
-#include "paths.hpp"
-#include "running_paths.hpp"
+#include "running_kernels.hpp"
 
 namespace {
 
 using Devedizu::integers;
-namespace paths = Devedizu::paths;
+namespace kernels = Devedizu::kernels;
 
 using gmpref::Decimal;
 using gmpref::Number;
@@ -129,24 +129,37 @@ TEST(Differential, BitPatternsConvertToDecimalAndBack) {
   }
 }
 
-// The arithmetic's tests run once on each path of its hot step that the
-// processor supports, chosen through the library's internal seam.
-class DifferentialOnEachPath : public ::testing::TestWithParam<paths::path> {
+// The arithmetic's tests run once on each kernel of its hot step that the
+// processor runs, chosen through the library's internal seam; each must
+// reach the kernel chosen and no other.
+class DifferentialOnEachKernel : public ::testing::TestWithParam<kernels::kernel> {
  protected:
   void SetUp() override {
-    saved = paths::Chosen();
-    paths::Use(GetParam());
-    ASSERT_EQ(paths::Chosen(), GetParam());
+    saved = kernels::Chosen();
+    kernels::Use(GetParam());
+    ASSERT_EQ(kernels::Chosen(), GetParam());
+    for (const kernels::kernel k : kernels::All)
+      before[static_cast<std::size_t>(k)] = kernels::Calls(k);
   }
   void TearDown() override {
-    paths::Use(saved);
+    for (const kernels::kernel k : kernels::All) {
+      const std::uint64_t ran = kernels::Calls(k) - before[static_cast<std::size_t>(k)];
+      if (k == GetParam()) {
+        EXPECT_GT(ran, 0u) << kernels::Name(k) << " was chosen and never ran";
+      } else {
+        EXPECT_EQ(ran, 0u) << kernels::Name(k) << " ran while " << kernels::Name(GetParam())
+                           << " was chosen";
+      }
+    }
+    kernels::Use(saved);
   }
 
  private:
-  paths::path saved = paths::path::Portable;
+  kernels::kernel saved = kernels::kernel::portable;
+  std::uint64_t before[std::size(kernels::All)] = {};
 };
 
-TEST_P(DifferentialOnEachPath, AddBitsAddsInEitherOrder) {
+TEST_P(DifferentialOnEachKernel, AddBitsAddsInEitherOrder) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 2);
@@ -168,7 +181,7 @@ TEST_P(DifferentialOnEachPath, AddBitsAddsInEitherOrder) {
   }
 }
 
-TEST_P(DifferentialOnEachPath, SubtractBitsGivesTheDifferenceInEitherOrder) {
+TEST_P(DifferentialOnEachKernel, SubtractBitsGivesTheDifferenceInEitherOrder) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 3);
@@ -203,7 +216,7 @@ TEST_P(DifferentialOnEachPath, SubtractBitsGivesTheDifferenceInEitherOrder) {
   }
 }
 
-TEST_P(DifferentialOnEachPath, DivideBitsOnRandomOperands) {
+TEST_P(DifferentialOnEachKernel, DivideBitsOnRandomOperands) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 4);
@@ -216,7 +229,7 @@ TEST_P(DifferentialOnEachPath, DivideBitsOnRandomOperands) {
   }
 }
 
-TEST_P(DifferentialOnEachPath, DivideBitsOnHardShapes) {
+TEST_P(DifferentialOnEachKernel, DivideBitsOnHardShapes) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 5);
@@ -276,7 +289,7 @@ TEST_P(DifferentialOnEachPath, DivideBitsOnHardShapes) {
   }
 }
 
-TEST_P(DifferentialOnEachPath, DivideBitsOnTheBatteryShape) {
+TEST_P(DifferentialOnEachKernel, DivideBitsOnTheBatteryShape) {
   // A 1000-digit text over a 100-digit text, through both conversions.
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
@@ -301,8 +314,8 @@ TEST_P(DifferentialOnEachPath, DivideBitsOnTheBatteryShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DifferentialOnEachPath, ::testing::ValuesIn(testpaths::Running()),
-                         testpaths::Name);
+INSTANTIATE_TEST_SUITE_P(Kernels, DifferentialOnEachKernel,
+                         ::testing::ValuesIn(testkernels::Running()), testkernels::Name);
 
 // ---- Multiplication, shifts, bitwise operations, conversions, comparison -----
 

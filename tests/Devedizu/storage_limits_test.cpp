@@ -192,7 +192,7 @@ TEST(KeptStorage, LetsTheOldStorageGoBeforeTakingTheNew) {
   // the storage that it replaced.
   for (const call& c : Calls())
     OnANewThread([&c] {
-      const auto small = c.make(4000), large = c.make(16000);
+      const auto small = c.make(4000), large = c.make(64000);
       small();
       const std::size_t keptBefore = Devedizu::KeptStorage();
       const std::size_t elsewhere = live.load() - keptBefore;

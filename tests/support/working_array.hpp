@@ -6,7 +6,7 @@
 #include "Devedizu/integers.hpp"
 #include "positions.hpp"
 
-namespace testoperands {
+namespace workingarrays {
 
 // A working array as the arithmetic has it: the entries, then the slack,
 // filled with a value that would show in any result that took it.
@@ -16,4 +16,4 @@ inline Devedizu::integers WithSlack(const Devedizu::integers& a) {
   return array;
 }
 
-}  // namespace testoperands
+}  // namespace workingarrays

@@ -12,8 +12,8 @@
 // KeptStorageLimit, and kept otherwise.
 #pragma once
 
-#include "Devedizu/bits.hpp"
 #include "Devedizu/export.hpp"
+#include "Devedizu/integers.hpp"
 
 namespace Devedizu {
 

@@ -11,8 +11,8 @@
 // never needs a position that neither operand holds, so none can overflow.
 #pragma once
 
-#include "Devedizu/bits.hpp"
 #include "Devedizu/export.hpp"
+#include "Devedizu/integers.hpp"
 
 namespace Devedizu {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Devedizu/bits.hpp"
 #include "Devedizu/export.hpp"
+#include "Devedizu/integers.hpp"
 
 namespace Devedizu {
 

@@ -5,8 +5,8 @@
 // that shares nothing with them.
 #pragma once
 
-#include "Devedizu/bits.hpp"
 #include "Devedizu/export.hpp"
+#include "Devedizu/integers.hpp"
 
 namespace Devedizu {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Devedizu/bits.hpp"
 #include "Devedizu/export.hpp"
+#include "Devedizu/integers.hpp"
 
 namespace Devedizu {
 

@@ -1,15 +1,17 @@
-// The load-time clones: how the digit loops and the arithmetic's walks are compiled.
+// What this build compiles for: the load-time clones, the hand-written vector kernels, the
+// sanitizers.
 //
-// The routines so marked are the digit loops of the decimal conversions, and
-// the merge and the complement walk of the arithmetic.
-// The digit loops work out every digit of a pass side by side, so they run as
-// fast as the vector unit is wide. The baseline of x86-64 has 16-byte vectors
-// only; most processors in use have 32-byte ones (AVX2), which halve the time
-// of a conversion. With GCC or Clang on x86-64 and the GNU C library, a
-// routine marked DEVEDIZU_WIDE_VECTORS is compiled twice, for the baseline and
-// for AVX2, and the loader picks the version that the processor can run when
-// the program starts. Elsewhere it is compiled once, for the target the build
-// names. Both versions are the same C++; they give the same results.
+// DEVEDIZU_WIDE_VECTORS marks the routines compiled for two targets: the
+// digit loops of the decimal conversions, the merge of the general addition
+// and the complement walk of the subtraction. The digit loops work out every
+// digit of a pass side by side, so they run as fast as the vector unit is
+// wide. The baseline of x86-64 has 16-byte vectors only; most processors in
+// use have 32-byte ones (AVX2), which halve the time of a conversion. With
+// GCC or Clang on x86-64 and the GNU C library, a routine so marked is
+// compiled twice, for the baseline and for AVX2, and the loader picks the
+// version that the processor can run when the program starts. Elsewhere it
+// is compiled once, for the target the build names. Both versions are the
+// same C++; they give the same results.
 //
 // The loader's choice is made by a resolver that runs while the program is
 // being loaded, before any sanitizer runtime has started. ThreadSanitizer and
@@ -19,6 +21,15 @@
 // A cloned routine is called from its own file only: a call from another
 // file, to a routine that the library's visibility hides, can be linked to
 // the resolver itself rather than to the version it picks.
+//
+// DEVEDIZU_AVX2_KERNELS: the hand-written AVX2 kernels (kernels/) are
+// compiled where the clones are, and in the sanitizer builds too, so that the
+// tests run them under the sanitizers; but a sanitizer build's arithmetic
+// takes the portable kernel by default (DEVEDIZU_SANITIZED, kernels/choice.cpp),
+// as its Windows and 64-bit ARM builds do.
+//
+// -DDEVEDIZU_NO_CLONES turns off both: every routine is compiled once, for
+// the baseline, and the arithmetic takes the portable kernel.
 #pragma once
 
 #include <cstddef>  // defines __GLIBC__ where there is one
@@ -38,13 +49,9 @@
 #define DEVEDIZU_WIDE_VECTORS
 #endif
 
-// The hand-written AVX2 loops (add_avx2.cpp, paths.hpp) are compiled where the
-// clones are, and in the sanitizer builds too, so that the tests run them
-// under the sanitizers; but a sanitizer build's arithmetic takes the portable
-// path (paths.cpp), as its Windows and 64-bit ARM builds do.
 #if defined(__x86_64__) && defined(__GLIBC__) && (defined(__GNUC__) || defined(__clang__)) && \
     !defined(DEVEDIZU_NO_CLONES)
-#define DEVEDIZU_AVX2_LOOPS 1
+#define DEVEDIZU_AVX2_KERNELS 1
 #endif
 
 #if defined(DEVEDIZU_SANITIZER_RUNS_LATE) || defined(__SANITIZE_ADDRESS__)

@@ -1,7 +1,8 @@
-// The AVX2 path of the merge fused with the carry pass, 16 entries a step.
+// The AVX2 kernel of the merge fused with the carry pass: 16 entries a step on 8-lane vectors.
 //
-// It works on 8-lane vectors of 32-bit positions and gives exactly what the scalar steps
-// give (add.cpp's Merge, then FoldCarries); its contract is in paths.hpp.
+// It works on vectors of 32-bit positions and gives exactly what the plain
+// steps give (add.cpp's Merge, then FoldCarries); its contract is in
+// merge_carry.hpp.
 //
 // The merge, 16 entries a step
 // ----------------------------
@@ -51,10 +52,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "clones.hpp"
-#include "paths.hpp"
+#include "kernels/choice.hpp"
+#include "kernels/merge_carry.hpp"
+#include "targets.hpp"
 
-#if defined(DEVEDIZU_AVX2_LOOPS)
+#if defined(DEVEDIZU_AVX2_KERNELS)
 
 #include <immintrin.h>
 
@@ -63,7 +65,7 @@
 
 #define DEVEDIZU_AVX2 __attribute__((target("avx2,popcnt")))
 
-namespace Devedizu::paths {
+namespace Devedizu::kernels {
 
 namespace {
 
@@ -175,7 +177,8 @@ DEVEDIZU_AVX2 inline void CarrySixteen(__m256i e0, __m256i e1, std::uint32_t& la
 DEVEDIZU_AVX2
 std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                               std::size_t n, std::int32_t* out) {
-  if (m < 16 || n < 16) return MergeAndCarryPortable(a, m, b, n, out);
+  CountCall(kernel::avx2);
+  if (m < 16 || n < 16) return MergeAndCarryFromStart(a, m, b, n, out);
   // The first entry taken is the first top, as in the scalar path.
   std::size_t i = 0, j = 0;
   std::uint32_t last;
@@ -194,6 +197,6 @@ std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::i
   return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, r, last + carry);
 }
 
-}  // namespace Devedizu::paths
+}  // namespace Devedizu::kernels
 
 #endif

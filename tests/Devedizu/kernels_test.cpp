@@ -1,11 +1,12 @@
-// Every path of the addition's hot step that this processor supports (the
+// Every kernel of the addition's hot step that this processor runs (the
 // portable loop, and the AVX2 loop where it runs) against the one-by-one
 // steps: the merge that takes one entry a step and marks it used with the
 // sentinel, then the carry pass that looks at one entry a step. The table
 // holds operands with long runs of ones and of zeros, equal operands, every
 // pair of lengths from 0 to beyond two vectors of 16 entries, and positions
-// near 0 and near MaxPosition. Each path is reached through the library's
-// seam, as the arithmetic reaches it.
+// near 0 and near MaxPosition. Each kernel is reached through the library's
+// seam, as the arithmetic reaches it, and must be the one that ran. Then the
+// choice itself, for processors with other features than this one's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +18,11 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
-#include "clones.hpp"
+#include "kernels/choice.hpp"
 #include "one_by_one.hpp"
 #include "operands.hpp"
-#include "paths.hpp"
-#include "running_paths.hpp"
+#include "running_kernels.hpp"
+#include "targets.hpp"
 #include "working_array.hpp"
 
 namespace {
@@ -29,8 +30,9 @@ namespace {
 using Devedizu::integers;
 using Devedizu::MaxPosition;
 using testoperands::Ascending;
-using testoperands::WithSlack;
-namespace paths = Devedizu::paths;
+using workingarrays::WithSlack;
+namespace kernels = Devedizu::kernels;
+using kernels::kernel;
 
 struct shape {
   const char* name;
@@ -80,25 +82,36 @@ const shape Shapes[] = {
      }},
 };
 
-// The path under test for the length of one test, then the one chosen
-// before.
-struct UsePath {
-  explicit UsePath(paths::path p) : saved(paths::Chosen()) {
-    paths::Use(p);
+// The additions that each kernel has made on this thread, from now on.
+struct KernelCalls {
+  KernelCalls() {
+    for (const kernel k : kernels::All)
+      before[static_cast<std::size_t>(k)] = kernels::Calls(k);
   }
-  ~UsePath() {
-    paths::Use(saved);
+  std::uint64_t Since(kernel k) const {
+    return kernels::Calls(k) - before[static_cast<std::size_t>(k)];
   }
-  UsePath(const UsePath&) = delete;
-  UsePath& operator=(const UsePath&) = delete;
-  paths::path saved;
+  std::uint64_t before[std::size(kernels::All)] = {};
 };
 
-class OnEachPath : public ::testing::TestWithParam<paths::path> {};
+// Only k ran since `calls` began, and it ran.
+void ExpectOnly(kernel k, const KernelCalls& calls) {
+  for (const kernel other : kernels::All) {
+    if (other == k) {
+      EXPECT_GT(calls.Since(other), 0u) << kernels::Name(k) << " was chosen and never ran";
+    } else {
+      EXPECT_EQ(calls.Since(other), 0u)
+          << kernels::Name(other) << " ran while " << kernels::Name(k) << " was chosen";
+    }
+  }
+}
 
-TEST_P(OnEachPath, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
-  const UsePath use(GetParam());
-  ASSERT_EQ(paths::Chosen(), GetParam());
+class OnEachKernel : public ::testing::TestWithParam<kernel> {};
+
+TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
+  const testkernels::UseKernel use(GetParam());
+  ASSERT_EQ(kernels::Chosen(), GetParam());
+  const KernelCalls calls;
   std::mt19937 random(17);
   std::size_t cases = 0;
   for (const shape& s : Shapes)
@@ -110,14 +123,14 @@ TEST_P(OnEachPath, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
         integers x = WithSlack(a), y = WithSlack(b);
         const integers xBefore = x, yBefore = y;
         integers out = WithSlack(integers(m + n));
-        // The path's own routine, given two non-empty inputs, and the
+        // The kernel's own routine, given two non-empty inputs, and the
         // addition that hands it what is left after the run below the
         // other input's first entry.
         if (m > 0 && n > 0) {
-          const std::size_t length = paths::MergeAndCarry(x.data(), m, y.data(), n, out.data());
+          const std::size_t length = kernels::MergeAndCarry(x.data(), m, y.data(), n, out.data());
           ASSERT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
                     expected)
-              << s.name << ", lengths " << m << " and " << n << ", the path's routine";
+              << s.name << ", lengths " << m << " and " << n << ", the kernel's routine";
         }
         const std::size_t length =
             Devedizu::positions::AddInto(x.data(), m, y.data(), n, out.data());
@@ -129,14 +142,16 @@ TEST_P(OnEachPath, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
         ++cases;
       }
   EXPECT_EQ(cases, std::size(Shapes) * (Widest + 1) * (Widest + 1));
+  ExpectOnly(GetParam(), calls);
 }
 
-TEST_P(OnEachPath, TheDivisionGivesWhatTheOneByOneStepsGive) {
+TEST_P(OnEachKernel, TheDivisionGivesWhatTheOneByOneStepsGive) {
   // The division's subtraction works on its remainder in place, from the
   // divisor's complement shifted; its quotient and remainder must be those of
   // the one-by-one steps, here checked as q * b + r = a with r < b, the
   // product made by the one-by-one additions.
-  const UsePath use(GetParam());
+  const testkernels::UseKernel use(GetParam());
+  const KernelCalls calls;
   std::mt19937 random(19);
   for (const shape& s : Shapes)
     for (std::size_t m = 1; m <= Widest; m += 3)
@@ -155,23 +170,59 @@ TEST_P(OnEachPath, TheDivisionGivesWhatTheOneByOneStepsGive) {
             << s.name << ", lengths " << m * 4 << " and " << n;
         ASSERT_TRUE(Devedizu::LessBits(r, b)) << s.name << ", lengths " << m * 4 << " and " << n;
       }
+  ExpectOnly(GetParam(), calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, OnEachPath, ::testing::ValuesIn(testpaths::Running()),
-                         testpaths::Name);
+INSTANTIATE_TEST_SUITE_P(Kernels, OnEachKernel, ::testing::ValuesIn(testkernels::Running()),
+                         testkernels::Name);
 
-TEST(ChosenPath, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
-  // Named in the output, so that a log (valgrind's, say) shows which path
+TEST(ChosenKernel, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
+  // Named in the output, so that a log (valgrind's, say) shows which kernel
   // ran.
-  std::printf("the arithmetic takes the %s path\n", paths::Name(paths::Chosen()));
-  EXPECT_TRUE(paths::Runs(paths::Chosen()));
+  std::printf("the arithmetic takes the %s kernel\n", kernels::Name(kernels::Chosen()));
+  EXPECT_TRUE(kernels::Runs(kernels::Chosen()));
+  EXPECT_EQ(kernels::Chosen(), kernels::ChoiceFor(kernels::ProcessorFeatures()));
 #if !defined(DEVEDIZU_SANITIZED)
-  if (paths::Runs(paths::path::Avx2)) {
-    EXPECT_EQ(paths::Chosen(), paths::path::Avx2);
+  if (kernels::Runs(kernel::avx2)) {
+    EXPECT_EQ(kernels::Chosen(), kernel::avx2);
   }
 #else
-  EXPECT_EQ(paths::Chosen(), paths::path::Portable);
+  EXPECT_EQ(kernels::Chosen(), kernel::portable);
 #endif
+}
+
+TEST(ChosenKernel, ForEachProcessorIsTheWidestItRunsInThisBuild) {
+  // The AVX2 kernel needs both AVX2 and POPCNT; a build without it, or a
+  // sanitizer build, takes the portable kernel whatever the processor has.
+  const bool avx2 = kernels::Built(kernel::avx2);
+#if defined(DEVEDIZU_SANITIZED)
+  const bool widest = false;
+#else
+  const bool widest = true;
+#endif
+  struct row {
+    const char* processor;
+    kernels::features features;
+    kernel chosen;
+  };
+  const row rows[] = {
+      {"neither", {false, false}, kernel::portable},
+      {"AVX2 without POPCNT", {true, false}, kernel::portable},
+      {"POPCNT without AVX2", {false, true}, kernel::portable},
+      {"AVX2 and POPCNT", {true, true}, avx2 && widest ? kernel::avx2 : kernel::portable},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(kernels::ChoiceFor(r.features), r.chosen) << r.processor;
+}
+
+TEST(ChosenKernel, AKernelThatDoesNotRunIsNotTaken) {
+  // Asking for a kernel the processor cannot run leaves the choice as it was.
+  for (const kernel k : kernels::All) {
+    if (kernels::Runs(k)) continue;
+    const kernel before = kernels::Chosen();
+    kernels::Use(k);
+    EXPECT_EQ(kernels::Chosen(), before) << kernels::Name(k);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// The two paths of the merge, the carry pass and the complement walk, through
-// the addition and the subtraction on raw lists. Valid operands take the
-// canonical path, which relies on what valid operands guarantee; arrays that
-// break the invariant take the general one. Run on valid operands, both must
-// give the sum and the difference worked out bit by bit, so that a fault in
-// the general path shows here rather than only on arrays whose results carry
-// no meaning.
+// The general path and the canonical one of the addition and the subtraction
+// on raw lists. Valid operands take the canonical path, the kernels and the
+// complement walk that rely on what valid operands guarantee; arrays that
+// break the invariant take the general one, the plain merge and carry pass.
+// Run on valid operands, both must give the sum and the difference worked
+// out bit by bit, so that a fault in the general path shows here rather than
+// only on arrays whose results carry no meaning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
+#include "arena.hpp"
 #include "operands.hpp"
 #include "subtract.hpp"
 #include "working_array.hpp"
@@ -23,14 +24,13 @@ namespace {
 
 using Devedizu::integers;
 using testoperands::Runs;
-using testoperands::WithSlack;
-using Inputs = Devedizu::positions::assumptions;
+using workingarrays::WithSlack;
 
-// Both paths on working arrays, which have the slack.
-constexpr Inputs Paths[] = {{false, true}, {true, true}};
+// Both paths on working arrays, which have the slack: the general one first.
+constexpr bool Canonical[] = {false, true};
 
-const char* Name(Inputs inputs) {
-  return inputs.canonical ? "canonical path" : "general path";
+const char* Name(bool canonical) {
+  return canonical ? "canonical path" : "general path";
 }
 
 // Pairs of valid operands: the lengths around the block sizes and the reads
@@ -110,30 +110,38 @@ TEST(BothPaths, TheMergeAndTheCarryPassGiveTheSum) {
   for (const auto& [a, b] : Operands()) {
     const integers expected = Sum(a, b);
     const std::int32_t sentinel = std::max(a.back(), b.back()) + 1;
-    for (const Inputs inputs : Paths) {
-      SCOPED_TRACE(std::string(Name(inputs)) + ", " + Show(a, b));
-      integers x = WithSlack(a), y = WithSlack(b), out = WithSlack(integers(a.size() + b.size()));
-      const std::size_t length = Devedizu::positions::AddUsingUp(x.data(), a.size(), y.data(),
-                                                                 b.size(), out.data(), inputs);
-      EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected);
-      // The merge uses up both inputs.
-      EXPECT_EQ(integers(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(a.size())),
-                integers(a.size(), sentinel));
-      EXPECT_EQ(integers(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(b.size())),
-                integers(b.size(), sentinel));
-    }
+    SCOPED_TRACE(Show(a, b));
+    integers x = WithSlack(a), y = WithSlack(b), out = WithSlack(integers(a.size() + b.size()));
+    // The general path uses up both inputs.
+    std::size_t length =
+        Devedizu::positions::AddUsingUp(x.data(), a.size(), y.data(), b.size(), out.data());
+    EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected)
+        << "general path";
+    EXPECT_EQ(integers(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(a.size())),
+              integers(a.size(), sentinel));
+    EXPECT_EQ(integers(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(b.size())),
+              integers(b.size(), sentinel));
+    // The canonical one leaves them as they were.
+    x = WithSlack(a);
+    y = WithSlack(b);
+    length = Devedizu::positions::AddInto(x.data(), a.size(), y.data(), b.size(), out.data());
+    EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected)
+        << "canonical path";
+    EXPECT_EQ(x, WithSlack(a));
+    EXPECT_EQ(y, WithSlack(b));
   }
 }
 
 TEST(BothPaths, TheComplementWalkAndTwoAdditionsGiveTheDifference) {
   for (const auto& [a, b] : Operands()) {
     const integers expected = Difference(a, b);
-    for (const Inputs inputs : Paths) {
-      integers x = WithSlack(a), y = WithSlack(b), out, complement, plusLow;
-      const std::size_t length = Devedizu::positions::SubtractUsingUp(
-          {x.data(), a.size()}, {y.data(), b.size()}, out, complement, plusLow, inputs);
-      EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected)
-          << Name(inputs) << ", " << Show(a, b);
+    for (const bool canonical : Canonical) {
+      Devedizu::arena::frame test;
+      integers x = WithSlack(a), y = WithSlack(b);
+      const std::span<const std::int32_t> difference = Devedizu::positions::SubtractUsingUp(
+          test, {x.data(), a.size()}, {y.data(), b.size()}, canonical);
+      EXPECT_EQ(integers(difference.begin(), difference.end()), expected)
+          << Name(canonical) << ", " << Show(a, b);
     }
   }
 }

@@ -1,0 +1,112 @@
+// The thread's arena: its chunks, the frames' marks on them, and the public calls on it.
+#include "arena.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <exception>
+
+namespace Devedizu {
+namespace arena {
+
+thread_local stack kept;
+
+namespace {
+
+// Where the bytes that chunk c lends out begin, counted from its address:
+// the first aligned byte after its header.
+std::size_t Start(const chunk* c) {
+  const auto base = reinterpret_cast<std::uintptr_t>(c);
+  const std::uintptr_t first = (base + sizeof(chunk) + Alignment - 1) & ~(Alignment - 1);
+  return static_cast<std::size_t>(first - base);
+}
+
+std::size_t Room(const chunk* c) {
+  return c->bytes - Start(c);
+}
+
+// Unlinks and gives back the chunk after `last` (the first chunk when last
+// is null), which no open frame uses.
+void ReleaseNext(stack& s, chunk* last) {
+  chunk*& link = last != nullptr ? last->next : s.first;
+  chunk* const gone = link;
+  link = gone->next;
+  s.bytes -= gone->bytes;
+  ::operator delete(static_cast<void*>(gone));
+}
+
+// Gives back every chunk after `last` (all of them when last is null).
+void ReleaseAfter(stack& s, chunk* last) {
+  while ((last != nullptr ? last->next : s.first) != nullptr)
+    ReleaseNext(s, last);
+}
+
+// A new chunk that lends at least `bytes`, linked in after the current one.
+// It grows with headroom, to a power of two at least half as large again as
+// asked and no smaller than all the chunks so far, so that the next call's
+// numbers, a few positions longer, still fit and the chunks stay few; a
+// chunk that would take the arena above the limit with its headroom will not
+// be kept beyond the call, and is sized exactly.
+chunk* NewChunk(stack& s, std::size_t bytes) {
+  const std::size_t need = bytes + sizeof(chunk) + Alignment;
+  constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
+  const std::size_t roomy =
+      need < Largest ? std::max(std::bit_ceil(need + need / 2), s.bytes) : need;
+  const std::size_t size = s.bytes + roomy <= KeptStorageLimit ? roomy : need;
+  auto* const c = static_cast<chunk*>(::operator new(size));
+  c->bytes = size;
+  chunk*& link = s.current != nullptr ? s.current->next : s.first;
+  c->next = link;
+  link = c;
+  s.bytes += size;
+  return c;
+}
+
+}  // namespace
+
+stack::~stack() {
+  ReleaseAfter(*this, nullptr);
+}
+
+void Close(stack& s) noexcept {
+  ReleaseAfter(s, nullptr);
+  s.giveBack = false;
+}
+
+void OutOfTurn() {
+  std::terminate();
+}
+
+void* TakeFromAnotherChunk(stack& s, std::size_t bytes) {
+  // The free chunks after the current one too small for it go first, so
+  // that the storage they held is back before any more is taken.
+  chunk* next = s.current != nullptr ? s.current->next : s.first;
+  while (next != nullptr && Room(next) < bytes) {
+    ReleaseNext(s, s.current);
+    next = s.current != nullptr ? s.current->next : s.first;
+  }
+  s.current = next != nullptr ? next : NewChunk(s, bytes);
+  s.used = Start(s.current) + bytes;
+  return reinterpret_cast<std::byte*>(s.current) + Start(s.current);
+}
+
+std::size_t Bytes() {
+  return kept.bytes;
+}
+
+void GiveBack() {
+  stack& s = kept;
+  ReleaseAfter(s, s.current);
+  if (s.depth > 0) s.giveBack = true;
+}
+
+}  // namespace arena
+
+std::size_t KeptStorage() {
+  return arena::Bytes();
+}
+
+void GiveBackStorage() {
+  arena::GiveBack();
+}
+
+}  // namespace Devedizu

@@ -1,0 +1,171 @@
+// The thread's arena of working storage, and the frames that routines take their scratch from.
+//
+// Every routine's working arrays are private to one call, and the results it
+// hands back are new arrays; neither changes when the storage behind the
+// working arrays outlives the call. Keeping it means that a run of calls on
+// numbers of about the same size allocates only while the storage is still
+// growing. Each thread keeps its own, so calls on different threads share
+// nothing.
+//
+// The storage is a stack of bytes in chunks from the heap, and a frame is a
+// mark on it: what a frame takes lies above the mark, and closing the frame
+// gives back everything above it, so that frames nest as calls do. A public
+// routine opens a frame for the length of the call (a public routine called
+// while another frame is open, by a routine of the library or from a report
+// writer, opens a nested one), and hands it down to the routines it calls;
+// those take their scratch from it, or from a frame of their own opened
+// inside it when a loop needs the same scratch step after step:
+//
+//   arena::frame call;                       // a public routine
+//   std::int32_t* copy = arena::Take<std::int32_t>(call, n + Slack);
+//   Step(call, ...);                         // an inner routine
+//     arena::frame step(scratch);            //   inside it, per step
+//     std::int32_t* part = arena::Take<std::int32_t>(step, k);
+//
+// Only the innermost open frame takes: a routine that has opened a frame
+// inside the one it was handed takes from its own until it closes.
+//
+// Chunks are kept for the next call when the outermost frame closes, by
+// return or by exception (a thrown std::bad_alloc included), unless the
+// thread then keeps more than KeptStorageLimit bytes, in which case all of
+// them are given back. The chunks form a list threaded through the chunks
+// themselves, so that the arena's bookkeeping allocates nothing of its own
+// and KeptStorage() counts every byte it holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "Devedizu/storage.hpp"
+
+namespace Devedizu::arena {
+
+// A block of storage from the heap: this header, then the bytes it lends out.
+struct chunk {
+  chunk* next;        // the chunk taken from after this one, or null
+  std::size_t bytes;  // the whole block, header included, as allocated
+};
+
+// One thread's arena. The chunks are used in list order: `current` is the
+// one that the innermost open frame takes from, with its first `used` bytes
+// (counted from the chunk's own address, header included) taken; the chunks
+// before it hold what outer frames took, the ones after it are free.
+struct stack {
+  chunk* first = nullptr;
+  chunk* current = nullptr;
+  std::size_t used = 0;
+  std::size_t depth = 0;  // frames open
+  std::size_t bytes = 0;  // all the chunks together, as allocated
+  bool giveBack = false;  // give it all back when the outermost frame closes
+  stack() = default;
+  stack(const stack&) = delete;
+  stack& operator=(const stack&) = delete;
+  ~stack();
+};
+
+// Defined once, in arena.cpp, rather than inline here: MinGW's GCC makes an
+// inline thread_local's initialisation a strong symbol in every file that
+// uses it, and the Windows link then fails on the duplicates.
+extern thread_local stack kept;
+
+// Ends the program: a frame took while a frame inside it was open, which no
+// routine of the library does.
+[[noreturn]] void OutOfTurn();
+
+// What the outermost frame does as it closes with the arena above the limit,
+// or asked to give it back: gives back every chunk.
+void Close(stack& s) noexcept;
+
+// A mark on the calling thread's arena, open from its construction to its
+// destruction. It holds the thread's arena, so that the frames opened inside
+// it and what they take reach the arena without looking for the thread's.
+struct frame {
+  // Opens on the thread's arena: outermost, or nested inside whatever frame
+  // is open.
+  frame() : frame(kept) {}
+  // Opens inside `outer`, the innermost open frame, which the caller was
+  // handed: the routine's own scratch, given back when it closes.
+  explicit frame(frame& outer) : frame(*outer.arena) {
+    if (outer.depth + 1 != depth) OutOfTurn();
+  }
+  ~frame() {
+    arena->current = markChunk;
+    arena->used = markUsed;
+    if (--arena->depth == 0 && (arena->giveBack || arena->bytes > KeptStorageLimit)) Close(*arena);
+  }
+  frame(const frame&) = delete;
+  frame& operator=(const frame&) = delete;
+
+  stack* arena;
+  chunk* markChunk;
+  std::size_t markUsed;
+  std::size_t depth;  // the frame's place in the nesting, 1 for the outermost
+
+ private:
+  explicit frame(stack& s) : arena(&s), markChunk(s.current), markUsed(s.used), depth(++s.depth) {}
+};
+
+// How far taken blocks are aligned: a cache line, so that a block's vector
+// loads never straddle two lines more than they must.
+inline constexpr std::size_t Alignment = 64;
+
+// TakeBytes when the current chunk has not the room.
+void* TakeFromAnotherChunk(stack& s, std::size_t bytes);
+
+// Room for `bytes` bytes, aligned to Alignment, from the innermost open frame
+// f. Throws std::bad_alloc with the arena as it was when no chunk has the
+// room and none can be allocated.
+inline void* TakeBytes(frame& f, std::size_t bytes) {
+  stack& s = *f.arena;
+  if (f.depth != s.depth) OutOfTurn();
+  bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+  if (s.current == nullptr || s.current->bytes - s.used < bytes) [[unlikely]]
+    return TakeFromAnotherChunk(s, bytes);
+  std::byte* const taken = reinterpret_cast<std::byte*>(s.current) + s.used;
+  s.used += bytes;
+  return taken;
+}
+
+// Room for n elements of T from the innermost open frame f, uninitialised.
+// It stays valid until f closes, and no other call of the thread touches it.
+template <typename T>
+T* Take(frame& f, std::size_t n) {
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= Alignment);
+  constexpr std::size_t Most = ~std::size_t{0} / sizeof(T) / 2;
+  if (n > Most) throw std::bad_alloc();
+  return static_cast<T*>(TakeBytes(f, n * sizeof(T)));
+}
+
+// Makes `block`, taken from f with room for `had` elements of which the
+// first `keep` hold something, into room for `want` elements (want > had)
+// with those first `keep` as they were: in place when it is the last block
+// f took and its chunk has the room, otherwise in a new block, the old one
+// left unused until f closes. Throws std::bad_alloc with `block` as it was.
+template <typename T>
+T* Grow(frame& f, T* block, std::size_t had, std::size_t keep, std::size_t want) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  stack& s = *f.arena;
+  if (f.depth != s.depth) OutOfTurn();
+  auto* const end = reinterpret_cast<std::byte*>(block + had);
+  if (s.current != nullptr && end == reinterpret_cast<std::byte*>(s.current) + s.used &&
+      want <= (s.current->bytes - s.used) / sizeof(T) + had) {
+    s.used += (want - had) * sizeof(T);
+    return block;
+  }
+  T* const moved = Take<T>(f, want);
+  if (keep > 0) std::memcpy(moved, block, keep * sizeof(T));
+  return moved;
+}
+
+// The bytes that the calling thread's arena holds.
+std::size_t Bytes();
+
+// Gives back what the calling thread's arena holds: at once when no frame is
+// open, otherwise the chunks no open frame uses now and the rest when the
+// outermost frame closes.
+void GiveBack();
+
+}  // namespace Devedizu::arena

@@ -1,0 +1,96 @@
+// The one place where the kernel of the addition's hot step is chosen.
+#include "kernels/choice.hpp"
+
+#include <atomic>
+
+#include "kernels/merge_carry.hpp"
+#include "targets.hpp"
+
+namespace Devedizu::kernels {
+
+constinit thread_local std::uint64_t calls[std::size(All)] = {};
+
+features ProcessorFeatures() {
+#if defined(DEVEDIZU_AVX2_KERNELS)
+  __builtin_cpu_init();
+  return {__builtin_cpu_supports("avx2") != 0, __builtin_cpu_supports("popcnt") != 0};
+#else
+  return {false, false};
+#endif
+}
+
+bool Built(kernel k) {
+#if defined(DEVEDIZU_AVX2_KERNELS)
+  constexpr bool avx2 = true;
+#else
+  constexpr bool avx2 = false;
+#endif
+  return k == kernel::portable || (k == kernel::avx2 && avx2);
+}
+
+namespace {
+
+// True when a processor with features f runs kernel k.
+bool RunsOn(kernel k, features f) {
+  switch (k) {
+    case kernel::portable:
+      return true;
+    case kernel::avx2:
+      return f.avx2 && f.popcnt;
+  }
+  return false;
+}
+
+}  // namespace
+
+kernel ChoiceFor(features f) {
+#if defined(DEVEDIZU_SANITIZED)
+  static_cast<void>(f);
+  return kernel::portable;
+#else
+  return Built(kernel::avx2) && RunsOn(kernel::avx2, f) ? kernel::avx2 : kernel::portable;
+#endif
+}
+
+namespace {
+
+const features Processor = ProcessorFeatures();
+
+// Zero is the portable kernel, which runs everywhere: a call made by another
+// file's start-up before this one's has run still gets the right sum.
+std::atomic<kernel> chosen{ChoiceFor(Processor)};
+
+}  // namespace
+
+bool Runs(kernel k) {
+  return Built(k) && RunsOn(k, Processor);
+}
+
+const char* Name(kernel k) {
+  switch (k) {
+    case kernel::portable:
+      return "portable";
+    case kernel::avx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+kernel Chosen() {
+  return chosen.load(std::memory_order_relaxed);
+}
+
+void Use(kernel k) {
+  if (Runs(k)) chosen.store(k, std::memory_order_relaxed);
+}
+
+std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                          std::size_t n, std::int32_t* out) {
+#if defined(DEVEDIZU_AVX2_KERNELS)
+  if (chosen.load(std::memory_order_relaxed) == kernel::avx2)
+    return MergeAndCarryAvx2(a, m, b, n, out);
+#endif
+  return MergeAndCarryPortable(a, m, b, n, out);
+}
+
+}  // namespace Devedizu::kernels

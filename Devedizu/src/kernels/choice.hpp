@@ -1,0 +1,63 @@
+// Which kernel of the addition's hot step the arithmetic takes, chosen once while the program
+// loads.
+//
+// The choice looks at what the processor can run and at nothing else;
+// nothing configures it. It is the widest kernel that this build has and the
+// processor runs, except in a sanitizer build, whose arithmetic takes the
+// portable kernel (the tests still run every kernel there). Tests reach
+// every kernel the processor runs through Use, give the choice another
+// processor's features through ChoiceFor, and see which kernel ran through
+// Calls; these are for them alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+namespace Devedizu::kernels {
+
+enum class kernel : int { portable, avx2 };
+inline constexpr kernel All[] = {kernel::portable, kernel::avx2};
+
+// What the choice looks at: the processor's features that some kernel needs.
+struct features {
+  bool avx2;
+  bool popcnt;
+};
+
+// The features of the processor this runs on, asked once while the program
+// loads.
+features ProcessorFeatures();
+
+// True when this build has kernel k (every build has the portable one).
+bool Built(kernel k);
+
+// The kernel chosen in this build for a processor with features f.
+kernel ChoiceFor(features f);
+
+// True when this build has kernel k and this processor runs it.
+bool Runs(kernel k);
+const char* Name(kernel k);
+
+// The kernel that the arithmetic takes.
+kernel Chosen();
+// Makes the arithmetic take k, which must run here; for the tests.
+void Use(kernel k);
+
+// The addition (merge_carry.hpp's contract) on the chosen kernel.
+std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                          std::size_t n, std::int32_t* out);
+
+// How many additions each kernel has done on this thread, counted by the
+// kernel itself as it starts, so that a test knows which one ran.
+extern constinit thread_local std::uint64_t calls[std::size(All)];
+
+inline void CountCall(kernel k) {
+  ++calls[static_cast<std::size_t>(k)];
+}
+
+inline std::uint64_t Calls(kernel k) {
+  return calls[static_cast<std::size_t>(k)];
+}
+
+}  // namespace Devedizu::kernels

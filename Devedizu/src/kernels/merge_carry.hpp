@@ -1,0 +1,50 @@
+// The kernels of the addition's hot step, the merge fused with the carry pass, and their one
+// contract.
+//
+// Each kernel is one routine that gives exactly what the plain steps give:
+// the merge of two canonical lists (add.cpp's Merge) followed by one carry
+// pass over the merged list (add.cpp's FoldCarries). They differ only in how
+// the work is spread over the machine:
+//   - portable (merge_carry_portable.cpp): plain C++, one entry a step;
+//     every build has it.
+//   - avx2 (merge_carry_avx2.cpp): 16 entries a step on 8-lane vectors;
+//     compiled where DEVEDIZU_AVX2_KERNELS is (targets.hpp), and run where
+//     the processor has AVX2 and POPCNT.
+// Both end in the same scalar step (MergeAndCarryFrom) for what is left of
+// an input when it holds fewer entries than a vector step takes. A wider
+// kernel (AVX-512, say) is one more file here, one more name in choice.hpp
+// and one more case in choice.cpp. Which one the arithmetic takes is
+// choice.hpp's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Devedizu::kernels {
+
+// The contract of every kernel: a[0..m) + b[0..n) into out, both inputs
+// non-empty and canonical, with the slack (positions.hpp) after their ends,
+// and left as they were; out has room for m + n entries and the slack, and
+// shares no storage with them. Gives the length of the sum.
+using addition = std::size_t (*)(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                 std::size_t n, std::int32_t* out);
+
+std::size_t MergeAndCarryPortable(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                  std::size_t n, std::int32_t* out);
+std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                              std::size_t n, std::int32_t* out);
+
+// The scalar step that every kernel ends with: out[0..r) is the sum so far
+// and t its top, which entries still to come may carry into; merges the
+// rest, a[0..m) and b[0..n), either of which may be empty, with the slack
+// after their ends, and folds them in. No entry still to come is below t - 1.
+// Gives the length of the sum.
+std::size_t MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                              std::size_t n, std::int32_t* out, std::size_t r, std::uint32_t t);
+
+// MergeAndCarryFrom from the start: the smaller first entry of the two
+// non-empty inputs is the first top.
+std::size_t MergeAndCarryFromStart(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                   std::size_t n, std::int32_t* out);
+
+}  // namespace Devedizu::kernels

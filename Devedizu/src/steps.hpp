@@ -1,0 +1,65 @@
+// The merge's step and the carry pass's step, each written once: the addition's kernels and its
+// plain steps are made of them.
+//
+// Both steps choose without a branch (positions.hpp).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace Devedizu::steps {
+
+// Two inputs being merged, a[i..) and b[j..), with their next entries held
+// apart: x = a[i] and y = b[j]. Entries are compared as E, which is
+// std::uint32_t for canonical lists (whose positions, from 0 to MaxPosition
+// + 1, order the same either way) and std::int32_t for any other array.
+template <typename E>
+struct heads {
+  E x, y;
+  std::size_t i, j;
+};
+
+// The heads of a[i..) and b[j..).
+template <typename E>
+heads<E> HeadsAt(const std::int32_t* a, std::size_t i, const std::int32_t* b, std::size_t j) {
+  return {static_cast<E>(a[i]), static_cast<E>(b[j]), i, j};
+}
+
+// One merge step: gives the smaller of the two heads, a's of two equal ones
+// (so that equal entries come side by side, a's first), and moves its input
+// on. a[i + 1] and b[j + 1] must be readable: the entry after each head is
+// read before the choice, so that the next step's pair is ready one
+// conditional move after it, and a step waits on a comparison rather than on
+// a read. The counts move on last: their additions with carry overwrite the
+// flags that the conditional moves share.
+template <typename E>
+inline E TakeSmaller(heads<E>& h, const std::int32_t* a, const std::int32_t* b) {
+  const auto x1 = static_cast<E>(a[h.i + 1]);
+  const auto y1 = static_cast<E>(b[h.j + 1]);
+  const bool takeB = h.y < h.x;
+  const E taken = takeB ? h.y : h.x;
+  const E nextX = takeB ? h.x : x1;
+  const E nextY = takeB ? y1 : h.y;
+  h.j += h.y < h.x ? 1 : 0;
+  h.i += h.x <= h.y ? 1 : 0;
+  h.x = nextX;
+  h.y = nextY;
+  return taken;
+}
+
+// One carry-pass step over a merged canonical list: the sum so far ends in
+// its top t, held apart, which will go to out[r]; e is the next merged
+// entry, never below t - 1 (add.cpp's essay). The smaller of t and e is
+// stored where the top stands; the sum grows there unless e meets t, which
+// is a carry; the new top is e, or e + 1 after a carry or when e went in
+// under a top of e + 1. Positions are compared as unsigned values, all from
+// 0 to MaxPosition + 1 here: "t at least e" is then the borrow of e - t, and
+// the new top one subtraction with borrow.
+inline void Carry(std::int32_t* out, std::size_t& r, std::uint32_t& t, std::uint32_t e) {
+  out[r] = static_cast<std::int32_t>(std::min(t, e));
+  r += e != t ? 1 : 0;
+  t = e + (t >= e ? 1u : 0u);
+}
+
+}  // namespace Devedizu::steps

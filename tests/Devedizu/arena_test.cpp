@@ -1,0 +1,166 @@
+// The thread's arena: frames that nest as calls do, public routines called
+// while a frame is open, storage grown in place or moved, and the limit on
+// what a thread keeps at its exact edge. Under AddressSanitizer a frame that
+// gave back storage an outer frame still used shows as a use after free.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <thread>
+
+#include "Devedizu/Devedizu.hpp"
+#include "arena.hpp"
+#include "operands.hpp"
+
+namespace {
+
+using Devedizu::integers;
+using Devedizu::KeptStorageLimit;
+namespace arena = Devedizu::arena;
+using testoperands::CoinTosses;
+
+// Runs `body` on a thread of its own, whose arena starts empty.
+template <typename Body>
+void OnANewThread(Body body) {
+  std::thread thread(body);
+  thread.join();
+}
+
+// n entries counting up from `first`, as a frame's block holds them.
+void Fill(std::int32_t* block, std::size_t n, std::int32_t first) {
+  std::iota(block, block + n, first);
+}
+
+bool Holds(const std::int32_t* block, std::size_t n, std::int32_t first) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (block[i] != first + static_cast<std::int32_t>(i)) return false;
+  return true;
+}
+
+TEST(Arena, AnInnerFrameGivesBackOnlyWhatItTook) {
+  OnANewThread([] {
+    arena::frame outer;
+    std::int32_t* const kept = arena::Take<std::int32_t>(outer, 100);
+    Fill(kept, 100, 1);
+    const std::int32_t* again = nullptr;
+    {
+      arena::frame inner(outer);
+      std::int32_t* const scratch = arena::Take<std::int32_t>(inner, 100000);
+      Fill(scratch, 100000, -5);
+      again = scratch;
+      EXPECT_TRUE(Holds(kept, 100, 1));
+    }
+    // The inner frame's storage is taken again, from where it began.
+    arena::frame next(outer);
+    EXPECT_EQ(arena::Take<std::int32_t>(next, 100000), again);
+    EXPECT_TRUE(Holds(kept, 100, 1));
+  });
+}
+
+TEST(Arena, APublicRoutineCalledInsideAFrameLeavesTheFrameItsStorage) {
+  // As when a routine of the library calls another, or a report writer of
+  // the host's calls the library: what the open frame took stays as it was,
+  // those whose storage passes the limit included, and the limit is applied
+  // when the outermost frame closes.
+  std::mt19937_64 random(23);
+  const integers a = CoinTosses(random, 3300), b = CoinTosses(random, 330);
+  integers q, r;
+  Devedizu::DivideBits(a, b, q, r);
+  // 2^22 - 1 lists 2^22 positions, and its working arrays pass the limit.
+  const integers wide = {std::int32_t{1} << 22};
+  const integers ones = Devedizu::SubtractBits(wide, {0});
+  OnANewThread([&] {
+    {
+      arena::frame outer;
+      std::int32_t* const held = arena::Take<std::int32_t>(outer, 5000);
+      Fill(held, 5000, 7);
+      integers q2, r2;
+      Devedizu::DivideBits(a, b, q2, r2);
+      EXPECT_EQ(q2, q);
+      EXPECT_EQ(r2, r);
+      EXPECT_EQ(Devedizu::SubtractBits(wide, {0}), ones);
+      EXPECT_GT(Devedizu::KeptStorage(), KeptStorageLimit)
+          << "storage above the limit is given back only as the outermost frame closes";
+      EXPECT_EQ(Devedizu::MultiplyBits(q, b), Devedizu::SubtractBits(a, r));
+      EXPECT_TRUE(Holds(held, 5000, 7));
+      // Giving back with a frame open leaves what the frame holds.
+      Devedizu::GiveBackStorage();
+      EXPECT_TRUE(Holds(held, 5000, 7));
+      std::int32_t* const more = arena::Take<std::int32_t>(outer, 3000);
+      Fill(more, 3000, 9);
+      EXPECT_EQ(Devedizu::AddBits(a, b), Devedizu::AddBits(b, a));
+      EXPECT_TRUE(Holds(held, 5000, 7));
+      EXPECT_TRUE(Holds(more, 3000, 9));
+    }
+    EXPECT_EQ(Devedizu::KeptStorage(), 0u) << "asked to give it back, it went as the frame closed";
+    Devedizu::SubtractBits(wide, {0});
+    EXPECT_LE(Devedizu::KeptStorage(), KeptStorageLimit);
+  });
+}
+
+TEST(Arena, GrowsTheLastBlockInPlaceAndMovesAnyOther) {
+  OnANewThread([] {
+    arena::frame f;
+    std::int32_t* first = arena::Take<std::int32_t>(f, 16);
+    Fill(first, 16, 100);
+    // The last block taken, with room in its chunk: it stays where it is.
+    std::int32_t* const grown = arena::Grow(f, first, 16, 16, 32);
+    EXPECT_EQ(grown, first);
+    EXPECT_TRUE(Holds(grown, 16, 100));
+    // Another block after it: it moves, with what it holds.
+    std::int32_t* const second = arena::Take<std::int32_t>(f, 8);
+    Fill(second, 8, 50);
+    std::int32_t* const moved = arena::Grow(f, grown, 32, 16, 64);
+    EXPECT_NE(moved, grown);
+    EXPECT_TRUE(Holds(moved, 16, 100));
+    EXPECT_TRUE(Holds(second, 8, 50));
+    // Beyond what the chunk has: a new chunk, what it held kept.
+    const std::size_t huge = Devedizu::arena::Bytes();
+    std::int32_t* const far = arena::Grow(f, moved, 64, 16, huge);
+    EXPECT_TRUE(Holds(far, 16, 100));
+    EXPECT_GT(Devedizu::arena::Bytes(), huge);
+  });
+}
+
+// A first chunk of exactly KeptStorageLimit bytes: a take whose chunk, with
+// its headroom to the next power of two, reaches the limit and no further.
+void TakeAChunkOfTheLimit(arena::frame& f) {
+  arena::Take<std::uint8_t>(f, KeptStorageLimit / 2);
+}
+
+TEST(Arena, KeepsStorageOfExactlyTheLimitAndGivesBackAnyMore) {
+  OnANewThread([] {
+    {
+      arena::frame f;
+      TakeAChunkOfTheLimit(f);
+      EXPECT_EQ(Devedizu::KeptStorage(), KeptStorageLimit)
+          << "headroom that reaches the limit exactly is taken";
+    }
+    EXPECT_EQ(Devedizu::KeptStorage(), KeptStorageLimit) << "the limit itself is kept";
+    {
+      arena::frame f;
+      TakeAChunkOfTheLimit(f);
+      // Small blocks until the chunk is full and the next one needs a chunk
+      // of its own: the least the arena can go above the limit by.
+      while (Devedizu::KeptStorage() == KeptStorageLimit)
+        arena::Take<std::uint8_t>(f, 1);
+      EXPECT_LT(Devedizu::KeptStorage(), KeptStorageLimit + 4 * arena::Alignment);
+    }
+    EXPECT_EQ(Devedizu::KeptStorage(), 0u) << "above the limit, it all goes back";
+  });
+}
+
+TEST(Arena, TakesNoHeadroomAboveTheLimit) {
+  OnANewThread([] {
+    arena::frame f;
+    TakeAChunkOfTheLimit(f);
+    // Half the limit more does not fit the chunk: the new one is sized to
+    // what is asked, since it will not be kept.
+    arena::Take<std::uint8_t>(f, KeptStorageLimit / 2);
+    EXPECT_GT(Devedizu::KeptStorage(), KeptStorageLimit * 3 / 2);
+    EXPECT_LT(Devedizu::KeptStorage(), KeptStorageLimit * 3 / 2 + 4 * arena::Alignment);
+  });
+}
+
+}  // namespace
