@@ -1,0 +1,37 @@
+// The product's choice between the tree of shifted copies and the split, for MultiplyBits and the
+// tests.
+#pragma once
+
+#include <cstddef>
+
+#include "Devedizu/integers.hpp"
+
+namespace Devedizu::positions {
+
+// When a product splits (multiply.cpp's essay): both factors hold at least
+// `threshold` entries, and, with `byCost`, the split's two sums fold enough
+// that three products of them cost less than the four of the halves.
+struct splitting {
+  std::size_t threshold;
+  bool byCost;
+};
+
+// The fewest entries of the shorter factor for which a split, or a cut of
+// the wider factor into windows, pays on this kind of processor: measured
+// on dense factors against the tree (bench/devedizu_bench.cpp).
+inline constexpr std::size_t SplitThreshold = 48;
+
+// What MultiplyBits chooses by.
+inline constexpr splitting Chosen = {SplitThreshold, true};
+
+// The tree alone, as every product was before the split: a threshold that
+// no factor reaches.
+inline constexpr splitting TreeOnly = {~std::size_t{0}, true};
+
+// a * b as MultiplyBits gives it (its contract, overflow and failures
+// included), choosing by `how` instead of Chosen: for the tests, which hold
+// the split to the tree on the same operands, and reach the split on small
+// ones with a small threshold. A threshold below 2 counts as 2.
+integers MultiplyWith(const integers& a, const integers& b, splitting how);
+
+}  // namespace Devedizu::positions
