@@ -24,8 +24,17 @@
 // the cache and not.
 //
 // The tree's cost is a step for every pair of entries, m * n, on each level
-// where the sums do not fold, and about twice that for dense factors, whose
-// sums do. The split below does fewer.
+// where the sums do not fold, so m * n * log2(m) for sparse factors. A dense
+// factor's sums fold: a sum of 2^k copies has about n + 2^k entries, so the
+// levels halve and the whole is about 2 * m * n.
+//
+// Copies that add up alike are added once. Two copies of a pair, shifted
+// by s and s + d, add up to factor * (1 + 2^d) moved up by s; a dense
+// factor's gaps d are a few positions, and each comes again and again. So
+// the sum for each gap that comes twice or more is made once, and the pairs
+// with that gap are copies of it moved up, which halves a dense product's
+// additions. Four copies in the same way, by the pattern of their three gaps
+// (fewer of those come again, and only where there are many copies).
 //
 // The split: three products instead of four
 // -----------------------------------------
@@ -64,8 +73,10 @@
 // terms |a0| |b1| + |a1| |b0|. Otherwise the tree takes them, and the sums,
 // a pass over each factor, are all that the look cost. Below a threshold of
 // entries in the shorter factor (SplitThreshold, multiply.hpp) the tree
-// takes every product: there the sums, the subtraction and the copies cost
-// more than the fourth product saves.
+// takes every product: the tree's steps per pair of entries fall as the
+// factors lengthen (more pairs of copies share a gap, and the additions run
+// longer on the vector kernel), so that three products of halves cost
+// about what one whole does until the factors hold a few hundred entries.
 //
 // Factors of unlike spans: the cut
 // --------------------------------
@@ -170,6 +181,39 @@ std::size_t GapAt(list shifts, std::size_t j) {
   return gap >= 0 && gap < std::int64_t{PairGaps} ? static_cast<std::size_t>(gap) : PairGaps;
 }
 
+// The four copies of shifts j to j + 3 add up to factor * (1 + 2^d1 + 2^e +
+// 2^(e + d2)) moved up by shift j, where d1 and d2 are the gaps within the
+// two pairs and e the gap between them: the key of their pattern, or
+// NoQuad when a gap is too wide to look for again.
+constexpr std::size_t QuadGaps = 64;
+constexpr std::uint32_t NoQuad = ~std::uint32_t{0};
+
+std::uint32_t QuadAt(list shifts, std::size_t j) {
+  const auto d1 = static_cast<std::uint32_t>(shifts[j + 1] - shifts[j]);
+  const auto e = static_cast<std::uint32_t>(shifts[j + 2] - shifts[j]);
+  const auto d2 = static_cast<std::uint32_t>(shifts[j + 3] - shifts[j + 2]);
+  if (d1 >= PairGaps || d2 >= PairGaps || e >= QuadGaps) return NoQuad;
+  return d1 | d2 << 5 | e << 10;
+}
+
+// The quads' sums made once each: the patterns that come again, ascending,
+// and for each a sum (its length 0 until it is made).
+struct quadsums {
+  std::span<std::uint32_t> keys;
+  std::int32_t* sums = nullptr;
+  std::size_t* lengths = nullptr;
+  std::size_t room = 0;
+};
+
+// The slot of the quad at shift j, or keys.size() when it has none.
+std::size_t QuadSlot(const quadsums& q, list shifts, std::size_t j) {
+  if (q.keys.empty() || j + 3 >= shifts.size()) return q.keys.size();
+  const std::uint32_t key = QuadAt(shifts, j);
+  const auto at = std::lower_bound(q.keys.begin(), q.keys.end(), key);
+  return at != q.keys.end() && *at == key ? static_cast<std::size_t>(at - q.keys.begin())
+                                          : q.keys.size();
+}
+
 // a * b, both non-empty, by the tree of shifted copies (the essay), in
 // storage taken from f: the product with the slack after it, and before it
 // the two copies' buffers. With `canonical` both keep the invariant and the
@@ -209,6 +253,33 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
         made[gap] = {block, AddInto(x, n, y, n, block)};
         block += 2 * n + Slack;
       }
+    }
+  }
+  // The quads whose pattern comes again, likewise: the first of each is
+  // added as the tree adds it and kept, the others are copies of it.
+  quadsums quads;
+  if (canonical && copies >= 8) {
+    std::span<std::uint32_t> keys(arena::Take<std::uint32_t>(f, copies / 4), 0);
+    for (std::size_t j = 0; j + 3 < copies; j += 4)
+      if (const std::uint32_t key = QuadAt(shifts, j); key != NoQuad)
+        keys = {keys.data(), keys.size() + 1}, keys.back() = key;
+    std::sort(keys.begin(), keys.end());
+    std::size_t again = 0;
+    for (std::size_t k = 0; k < keys.size();) {
+      std::size_t same = k + 1;
+      while (same < keys.size() && keys[same] == keys[k])
+        ++same;
+      if (same - k > 1) keys[again++] = keys[k];
+      k = same;
+    }
+    if (again > 0) {
+      quads.keys = keys.first(again);
+      quads.room = std::min<std::size_t>(
+                       4 * n, static_cast<std::size_t>(Width(factor)) + QuadGaps + PairGaps + 1) +
+                   Slack;
+      quads.sums = arena::Take<std::int32_t>(f, again * quads.room);
+      quads.lengths = arena::Take<std::size_t>(f, again);
+      std::fill_n(quads.lengths, again, 0);
     }
   }
   // The stack of partial sums lies in `stack`, one sum after another, each
@@ -251,6 +322,21 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
   // The factor may be the caller's array, without the slack to run blocks
   // into.
   for (std::size_t j = 0; j < copies; j += 2) {
+    // The second pair of a quad: the first is on top of the stack.
+    const std::size_t slot = j % 4 == 2 ? QuadSlot(quads, shifts, j - 2) : quads.keys.size();
+    if (slot < quads.keys.size() && quads.lengths[slot] > 0) {
+      const std::int32_t* const sum = quads.sums + slot * quads.room;
+      const std::size_t length = quads.lengths[slot];
+      --depth;
+      top = sums[depth].at;
+      roomFor(length);
+      AddToEach(sum, length, shifts[j - 2], {sum[0], sum[length - 1]}, stack + top, true);
+      CheckTop(stack + top, length);
+      push(length, 4);
+      while (depth >= 2 && sums[depth - 1].copies == sums[depth - 2].copies)
+        addTopTwo();
+      continue;
+    }
     const pairsum sum = j + 1 < copies && canonical ? made[GapAt(shifts, j) % PairGaps] : pairsum{};
     if (sum.entries != nullptr) {
       roomFor(sum.length);
@@ -269,6 +355,14 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
       roomFor(n);
       AddToEach(factor.data(), n, shifts[j], range, stack + top, false);
       push(n, 1);
+    }
+    if (slot < quads.keys.size()) {
+      addTopTwo();
+      const partial quad = sums[depth - 1];
+      std::int32_t* const kept = quads.sums + slot * quads.room;
+      AddToEach(stack + quad.at, quad.length, -std::int64_t{shifts[j - 2]},
+                {stack[quad.at], stack[quad.at + quad.length - 1]}, kept, true);
+      quads.lengths[slot] = quad.length;
     }
     while (depth >= 2 && sums[depth - 1].copies == sums[depth - 2].copies)
       addTopTwo();

@@ -17,9 +17,11 @@ struct splitting {
 };
 
 // The fewest entries of the shorter factor for which a split, or a cut of
-// the wider factor into windows, pays on this kind of processor: measured
-// on dense factors against the tree (bench/devedizu_bench.cpp).
-inline constexpr std::size_t SplitThreshold = 48;
+// the wider factor into windows, is tried: measured on dense factors of 100
+// to 10,000 decimal digits against the tree alone, on an x86-64 with AVX2,
+// where from 128 to 384 entries did about as well, and below 128 the tree's
+// steps at small lengths cost more than the split saves.
+inline constexpr std::size_t SplitThreshold = 256;
 
 // What MultiplyBits chooses by.
 inline constexpr splitting Chosen = {SplitThreshold, true};
