@@ -124,6 +124,9 @@
 
 namespace Devedizu {
 namespace positions {
+
+constinit thread_local ways taken = {0, 0, 0};
+
 namespace {
 
 using list = std::span<const std::int32_t>;
@@ -220,6 +223,7 @@ std::size_t QuadSlot(const quadsums& q, list shifts, std::size_t j) {
 // additions take the kernels; otherwise the general path. a and b may be the
 // caller's arrays, without the slack.
 made Tree(arena::frame& f, list a, list b, bool canonical) {
+  ++taken.trees;
   const bool aIsShorter = a.size() <= b.size();
   const list shifts = aIsShorter ? a : b;
   const list factor = aIsShorter ? b : a;
@@ -397,6 +401,7 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   if (how.byCost && std::uint64_t{sa.size()} * sb.size() >=
                         std::uint64_t{i} * b1.size() + std::uint64_t{a1.size()} * j)
     return Tree(f, a, b, true);
+  ++taken.splits;
 
   // The product, z0 and z2 * 2^(2h) side by side and z1 * 2^h added: its
   // room holds the three and the final addition's slack. z1 < (a0 + a1)(b0 +
@@ -456,6 +461,7 @@ void ForEachWindow(list wide, std::uint64_t w, Visit visit) {
 // storage taken from f. Both have the slack after their ends; so does the
 // product.
 made Cut(arena::frame& f, list wide, list narrow, const splitting& how) {
+  ++taken.cuts;
   const std::uint64_t w = Width(narrow);
   // The products of the even windows, and those of the odd ones, each
   // concatenated in order.

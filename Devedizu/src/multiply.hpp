@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Devedizu/integers.hpp"
 
@@ -33,7 +34,20 @@ inline constexpr splitting TreeOnly = {~std::size_t{0}, true};
 // a * b as MultiplyBits gives it (its contract, overflow and failures
 // included), choosing by `how` instead of Chosen: for the tests, which hold
 // the split to the tree on the same operands, and reach the split on small
-// ones with a small threshold. A threshold below 2 counts as 2.
+// ones with a small threshold. A threshold below 2 counts as 2. Without
+// byCost, sparse factors split too, and then a product costs far more than
+// the tree's, up to entries times positions: for tests on factors that span
+// a few times their entries.
 integers MultiplyWith(const integers& a, const integers& b, splitting how);
+
+// How many products this thread has made by each way, counted as each
+// begins (a split that the sums turn down counts as the tree's), so that a
+// test knows which ways a product took.
+struct ways {
+  std::uint64_t trees;
+  std::uint64_t splits;
+  std::uint64_t cuts;
+};
+extern constinit thread_local ways taken;
 
 }  // namespace Devedizu::positions
