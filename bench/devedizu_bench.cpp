@@ -613,47 +613,37 @@ void ProductDigits(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
-void BM_MultiplyBitsVsGmp(benchmark::State& state) {
-  const std::string x = Digits(static_cast<int>(state.range(0)));
-  const std::string y = Digits(static_cast<int>(state.range(1)), 54321);
-  const integers a = Devedizu::DecimalToBits(x), b = Devedizu::DecimalToBits(y);
-  const Number na(x), nb(y);
-  Number product;
+// MultiplyBits(a, b) and, `theirs` times as often, GMP's mpz_mul on the
+// same values, in alternation.
+void ProductsVsGmp(benchmark::State& state, int theirs, const integers& a, const integers& b) {
+  Number na, nb, product;
+  SetBits(na, a);
+  SetBits(nb, b);
   Alternate(
-      state, 64, [&] { benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b)); },
+      state, theirs, [&] { benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b)); },
       [&] {
         mpz_mul(product.z, na.z, nb.z);
         benchmark::ClobberMemory();
       });
+  state.counters["entries"] = static_cast<double>(a.size() + b.size());
+}
+
+void BM_MultiplyBitsVsGmp(benchmark::State& state) {
+  const integers a = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(0))));
+  const integers b = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(1)), 54321));
+  ProductsVsGmp(state, 64, a, b);
 }
 BENCHMARK(BM_MultiplyBitsVsGmp)->Apply(ProductDigits);
 
 void BM_SquareVsGmp(benchmark::State& state) {
-  const std::string x = Digits(static_cast<int>(state.range(0)));
-  const integers a = Devedizu::DecimalToBits(x);
-  const Number na(x);
-  Number product;
-  Alternate(
-      state, 64, [&] { benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, a)); },
-      [&] {
-        mpz_mul(product.z, na.z, na.z);
-        benchmark::ClobberMemory();
-      });
+  const integers a = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(0))));
+  ProductsVsGmp(state, 64, a, a);
 }
 BENCHMARK(BM_SquareVsGmp)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 // Two numbers of 64 entries below 2^28: 2^28 bits are 32 MiB to GMP.
 void BM_MultiplyBitsSparseVsGmp(benchmark::State& state) {
-  const integers a = Sparse(64, 28, 1), b = Sparse(64, 28, 2);
-  Number na, nb, product;
-  SetBits(na, a);
-  SetBits(nb, b);
-  Alternate(
-      state, 1, [&] { benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b)); },
-      [&] {
-        mpz_mul(product.z, na.z, nb.z);
-        benchmark::ClobberMemory();
-      });
+  ProductsVsGmp(state, 1, Sparse(64, 28, 1), Sparse(64, 28, 2));
 }
 BENCHMARK(BM_MultiplyBitsSparseVsGmp)->Unit(benchmark::kMicrosecond);
 

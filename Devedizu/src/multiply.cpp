@@ -71,7 +71,10 @@
 // |a0| |b0| + |a1| |b1| + |a0 + a1| |b0 + b1|, come below the four of the
 // halves, |a| |b|: that is, when |a0 + a1| |b0 + b1| is below the two cross
 // terms |a0| |b1| + |a1| |b0|. Otherwise the tree takes them, and the sums,
-// a pass over each factor, are all that the look cost. Below a threshold of
+// a pass over each factor, are all that the look cost. So the three parts
+// of a split have fewer pairs of entries between them than the whole, the
+// windows of a cut (below) as many: no level of the recursion has more
+// pairs than the one above it, whatever the factors. Below a threshold of
 // entries in the shorter factor (SplitThreshold, multiply.hpp) the tree
 // takes every product: the tree's steps per pair of entries fall as the
 // factors lengthen (more pairs of copies share a gap, and the additions run

@@ -411,6 +411,15 @@ integers MovedUp(integers a, std::int32_t by) {
   return a;
 }
 
+// a * b by GMP.
+integers ProductByGmp(const integers& a, const integers& b) {
+  Number na, nb, product;
+  SetBits(na, a);
+  SetBits(nb, b);
+  mpz_mul(product.z, na.z, nb.z);
+  return Bits(product);
+}
+
 // A pair of factors for the product's ways, and whether they span no more
 // than a few times their entries, so that a split that the sums do not
 // choose (splitting without byCost) still costs what a dense product costs.
@@ -469,23 +478,21 @@ TEST_P(DifferentialOnEachKernel, MultiplyBitsGivesWhatTheTreeAndGmpGiveOnEveryWa
     SCOPED_TRACE(row.shape);
     const integers& a = row.a;
     const integers& b = row.b;
-    Number na, nb, product;
-    SetBits(na, a);
-    SetBits(nb, b);
-    mpz_mul(product.z, na.z, nb.z);
-    const integers expected = Bits(product);
+    const integers expected = ProductByGmp(a, b);
     ASSERT_EQ(Devedizu::MultiplyBits(a, b), expected) << Operands(a, b);
     ASSERT_EQ(Devedizu::MultiplyBits(b, a), expected) << Operands(a, b);
     ASSERT_EQ(positions::MultiplyWith(a, b, positions::TreeOnly), expected) << Operands(a, b);
-    for (const std::size_t threshold : {2, 3, 16})
+    for (const std::size_t threshold : {2, 3, 16}) {
       ASSERT_EQ(positions::MultiplyWith(a, b, {threshold, true}), expected)
           << "threshold " << threshold << "\n"
           << Operands(a, b);
-    if (row.denseEnough)
-      for (const std::size_t threshold : {2, 5, 64})
-        ASSERT_EQ(positions::MultiplyWith(a, b, {threshold, false}), expected)
-            << "threshold " << threshold << " whatever the sums\n"
-            << Operands(a, b);
+    }
+    if (!row.denseEnough) continue;
+    for (const std::size_t threshold : {2, 5, 64}) {
+      ASSERT_EQ(positions::MultiplyWith(a, b, {threshold, false}), expected)
+          << "threshold " << threshold << " whatever the sums\n"
+          << Operands(a, b);
+    }
   }
 }
 
@@ -497,11 +504,7 @@ TEST_P(DifferentialOnEachKernel, MultiplyBitsSplitAtEveryLengthOnRandomShapes) {
   for (int i = 0; i < 300; ++i) {
     const integers a = RandomBits(random, RandomSize(random));
     const integers b = i % 5 == 0 ? a : RandomBits(random, RandomSize(random));
-    Number na, nb, product;
-    SetBits(na, a);
-    SetBits(nb, b);
-    mpz_mul(product.z, na.z, nb.z);
-    const integers expected = Bits(product);
+    const integers expected = ProductByGmp(a, b);
     ASSERT_EQ(positions::MultiplyWith(a, b, {2, true}), expected) << Operands(a, b);
     ASSERT_EQ(positions::MultiplyWith(b, a, {4, false}), expected) << Operands(a, b);
   }
