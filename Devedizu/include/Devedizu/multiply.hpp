@@ -26,8 +26,8 @@ namespace Devedizu {
 //     additions and one subtraction of lists: about n^1.585 steps for two of
 //     n entries each (a number of d decimal digits has about 1.66 d
 //     entries). A factor that spans at most half of what the other spans
-//     meets it in windows of the wider one as wide as itself: n / m
-//     products of m by m and one addition.
+//     meets it in windows of the wider one as wide as itself: for dense
+//     factors, n / m products of m by m and one addition.
 //   - A factor is sparse here when the sum of its halves has about as many
 //     entries as the halves together, so that the split would not pay: a
 //     look at the two sums, a step per entry of each factor, decides.
