@@ -126,18 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kernels::Use(chosen);
   // The subtraction and the division with their working numbers held each
   // way, whatever the span would choose.
-  for (const Devedizu::positions::layout held :
-       {Devedizu::positions::layout::entries, Devedizu::positions::layout::runs}) {
+  for (const positions::layout held : {positions::layout::entries, positions::layout::runs}) {
     {
       Devedizu::arena::frame f;
-      const std::span<const std::int32_t> d =
-          Devedizu::positions::SubtractUsingUp(f, Devedizu::positions::CopyInto(f, a),
-                                               Devedizu::positions::CopyInto(f, b), true, held);
+      const std::span<const std::int32_t> d = positions::SubtractUsingUp(
+          f, positions::CopyInto(f, a), positions::CopyInto(f, b), true, held);
       Check(Same(integers(d.begin(), d.end()), difference));
     }
     if (!b.empty()) {
       integers quotient, remainder;
-      Devedizu::positions::DivideHeld(a, b, quotient, remainder, held);
+      positions::DivideHeld(a, b, quotient, remainder, held);
       Check(Same(quotient, q) && Same(remainder, r));
     }
   }
