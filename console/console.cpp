@@ -248,4 +248,8 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return platform::LocalTime(calendar, local);
 }
 
+void AtThreadExit(void (*release)(void*), void* value) {
+  platform::AtThreadExit(release, value);
+}
+
 }  // namespace Devedizu::console

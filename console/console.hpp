@@ -123,4 +123,13 @@ int Finish();
 // time of day; false when the system cannot give one.
 bool LocalTime(std::time_t calendar, std::tm& local);
 
+// Calls release(value) when the calling thread ends, with the last value
+// that the thread gave here (a null one calls nothing), for what a thread
+// keeps until it ends: the library's working storage. The same release is
+// given on every call. A thread_local object's destructor cannot do it on
+// every system: under MinGW those destructors run after the thread's
+// thread_local storage has been given back, so that one would read freed
+// memory.
+void AtThreadExit(void (*release)(void*), void* value);
+
 }  // namespace Devedizu::console

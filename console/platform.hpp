@@ -32,4 +32,7 @@ int Close(int fd);
 // The local time of `calendar`; false when the system cannot give one.
 bool LocalTime(std::time_t calendar, std::tm& local);
 
+// Calls release(value) when the calling thread ends (console.hpp).
+void AtThreadExit(void (*release)(void*), void* value);
+
 }  // namespace Devedizu::console::platform

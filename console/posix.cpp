@@ -39,4 +39,29 @@ bool LocalTime(std::time_t calendar, std::tm& local) {
   return ::localtime_r(&calendar, &local) != nullptr;
 }
 
+namespace {
+
+// What a thread asked to have released when it ends. The C library keeps a
+// thread's thread_local storage until their destructors have all run, the
+// main thread's at exit too, so this one may read itself.
+struct reminder {
+  void (*release)(void*) = nullptr;
+  void* value = nullptr;
+  reminder() = default;
+  reminder(const reminder&) = delete;
+  reminder& operator=(const reminder&) = delete;
+  ~reminder() {
+    if (release != nullptr && value != nullptr) release(value);
+  }
+};
+
+thread_local reminder atExit;
+
+}  // namespace
+
+void AtThreadExit(void (*release)(void*), void* value) {
+  atExit.release = release;
+  atExit.value = value;
+}
+
 }  // namespace Devedizu::console::platform

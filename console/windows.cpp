@@ -7,6 +7,7 @@
 
 #include <io.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform.hpp"
@@ -85,6 +86,26 @@ int Close(int fd) {
 
 bool LocalTime(std::time_t calendar, std::tm& local) {
   return ::localtime_s(&local, &calendar) == 0;
+}
+
+namespace {
+
+// What a thread asked to have released when it ends, held by the system for
+// each thread in a fiber-local slot, whose callback the system calls as the
+// thread ends.
+std::atomic<void (*)(void*)> releaseAtExit{nullptr};
+
+void WINAPI OnThreadEnd(void* value) {
+  const auto release = releaseAtExit.load();
+  if (release != nullptr && value != nullptr) release(value);
+}
+
+}  // namespace
+
+void AtThreadExit(void (*release)(void*), void* value) {
+  static const DWORD slot = ::FlsAlloc(OnThreadEnd);
+  releaseAtExit.store(release);
+  if (slot != FLS_OUT_OF_INDEXES) ::FlsSetValue(slot, value);
 }
 
 }  // namespace Devedizu::console::platform

@@ -5,10 +5,12 @@
 #include <bit>
 #include <exception>
 
+#include "console.hpp"
+
 namespace Devedizu {
 namespace arena {
 
-thread_local stack kept;
+constinit thread_local stack kept;
 
 namespace {
 
@@ -24,6 +26,20 @@ std::size_t Room(const chunk* c) {
   return c->bytes - Start(c);
 }
 
+// Gives back the chunks of a thread that ends: the list from `first` on.
+void ReleaseAtThreadExit(void* first) {
+  for (auto* c = static_cast<chunk*>(first); c != nullptr;) {
+    chunk* const next = c->next;
+    ::operator delete(static_cast<void*>(c));
+    c = next;
+  }
+}
+
+// Tells the thread-exit call where the list now starts.
+void FirstChanged(const stack& s) {
+  console::AtThreadExit(&ReleaseAtThreadExit, s.first);
+}
+
 // Unlinks and gives back the chunk after `last` (the first chunk when last
 // is null), which no open frame uses.
 void ReleaseNext(stack& s, chunk* last) {
@@ -32,6 +48,7 @@ void ReleaseNext(stack& s, chunk* last) {
   link = gone->next;
   s.bytes -= gone->bytes;
   ::operator delete(static_cast<void*>(gone));
+  if (last == nullptr) FirstChanged(s);
 }
 
 // Gives back every chunk after `last` (all of them when last is null).
@@ -58,14 +75,11 @@ chunk* NewChunk(stack& s, std::size_t bytes) {
   c->next = link;
   link = c;
   s.bytes += size;
+  if (s.first == c) FirstChanged(s);
   return c;
 }
 
 }  // namespace
-
-stack::~stack() {
-  ReleaseAfter(*this, nullptr);
-}
 
 void Close(stack& s) noexcept {
   ReleaseAfter(s, nullptr);

@@ -30,7 +30,10 @@
 // thread then keeps more than KeptStorageLimit bytes, in which case all of
 // them are given back. The chunks form a list threaded through the chunks
 // themselves, so that the arena's bookkeeping allocates nothing of its own
-// and KeptStorage() counts every byte it holds.
+// and KeptStorage() counts every byte it holds. When the thread ends, the
+// console layer's thread-exit call gives them back (console::AtThreadExit):
+// the bookkeeping itself has no destructor, since under MinGW a thread_local
+// object's destructor runs after its storage is gone.
 #pragma once
 
 #include <cstddef>
@@ -63,13 +66,14 @@ struct stack {
   stack() = default;
   stack(const stack&) = delete;
   stack& operator=(const stack&) = delete;
-  ~stack();
 };
+static_assert(std::is_trivially_destructible_v<stack>,
+              "a thread's chunks are given back by the thread-exit call, not by a destructor");
 
 // Defined once, in arena.cpp, rather than inline here: MinGW's GCC makes an
 // inline thread_local's initialisation a strong symbol in every file that
 // uses it, and the Windows link then fails on the duplicates.
-extern thread_local stack kept;
+extern constinit thread_local stack kept;
 
 // Ends the program: a frame took while a frame inside it was open, which no
 // routine of the library does.

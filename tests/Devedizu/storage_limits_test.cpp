@@ -234,4 +234,19 @@ TEST(KeptStorage, IsGivenBackAfterACallAboveTheLimit) {
   }
 }
 
+TEST(KeptStorage, IsGivenBackWhenItsThreadEnds) {
+  // Threads that keep storage of every kind and end without giving it back:
+  // afterwards the heap holds no more than before them.
+  for (const call& c : AllCalls()) {
+    const auto run = c.make(3000);
+    const std::size_t before = live.load();
+    for (int i = 0; i < 3; ++i)
+      OnANewThread([&run] {
+        run();
+        EXPECT_GT(Devedizu::KeptStorage(), 0u);
+      });
+    EXPECT_EQ(live.load(), before) << c.name << ": a thread's storage outlived it";
+  }
+}
+
 }  // namespace
