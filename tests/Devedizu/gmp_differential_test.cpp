@@ -879,4 +879,101 @@ TEST(Differential, SparseNumbersNearTheHighestPosition) {
   }
 }
 
+// ---- Hex and binary texts ---------------------------------------------------
+
+std::string InBase(const integers& a, int base) {
+  Number n;
+  SetBits(n, a);
+  return gmpref::InBase(n, base);
+}
+
+// An operand for the texts: mostly the shapes of
+// RandomBits, and one in four sparse with positions up to 2^16, whose binary
+// text is some ten thousand times as long as its list.
+integers TextShape(Random& random) {
+  if (Uniform(random, 0, 3) == 0)
+    return SparseBits(random, static_cast<int>(Uniform(random, 1, 60)), std::int32_t{1} << 16);
+  return RandomBits(random, RandomSize(random));
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+TEST(Differential, HexAndBinaryTextsOfNumbersMatchGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 14);
+  for (int i = 0; i < 1500; ++i) {
+    const integers a = TextShape(random);
+    SCOPED_TRACE(Decimal(a));
+    const std::string hex = Devedizu::BitsToHex(a);
+    const std::string binary = Devedizu::BitsToBinary(a);
+    ASSERT_EQ(hex, InBase(a, 16));
+    ASSERT_EQ(binary, InBase(a, 2));
+    integers back = {1, 2};
+    ASSERT_EQ(Devedizu::ParseHexBits(hex, back).problem, Devedizu::flaw::none);
+    ASSERT_EQ(back, a) << "hex and back";
+    back = {1, 2};
+    ASSERT_EQ(Devedizu::ParseHexBits(UpperCase(hex), back).problem, Devedizu::flaw::none);
+    ASSERT_EQ(back, a) << "upper-case hex and back";
+    back = {1, 2};
+    ASSERT_EQ(Devedizu::ParseBinaryBits(binary, back).problem, Devedizu::flaw::none);
+    ASSERT_EQ(back, a) << "binary and back";
+  }
+}
+
+TEST(Differential, HexAndBinaryTextsReadAsGmpReadsThem) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 15);
+  struct base {
+    int radix;
+    std::string_view digits;  // what RandomText draws from
+    std::string others;       // characters that are no digit
+    Devedizu::verdict (*parse)(std::string_view, integers&);
+  };
+  const std::string nondigits = std::string(" +-.,_xX/:@`gG\x7f\xff\t") + '\0';
+  const base bases[] = {
+      {16, "0123456789abcdefABCDEF", nondigits, Devedizu::ParseHexBits},
+      {2, "01", nondigits + "29aAbB", Devedizu::ParseBinaryBits},
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const base& b = bases[i % 2];
+    std::string text = RandomText(random, b.digits);
+    SCOPED_TRACE("base " + std::to_string(b.radix) + ": " + text);
+    const integers before = {3, 9};
+    integers number = before;
+    if (i % 4 >= 2) {
+      // One or two characters that are not digits, anywhere.
+      const auto other = [&] {
+        return b.others[static_cast<std::size_t>(
+            Uniform(random, 0, static_cast<std::int64_t>(b.others.size()) - 1))];
+      };
+      const auto at =
+          static_cast<std::size_t>(Uniform(random, 0, static_cast<std::int64_t>(text.size())));
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), other());
+      if (i % 8 >= 6) text.push_back(other());
+      const Devedizu::verdict v = b.parse(text, number);
+      ASSERT_EQ(v.problem, Devedizu::flaw::nondigit) << text;
+      ASSERT_EQ(v.position, at) << text;
+      ASSERT_EQ(number, before) << "the output changed although the text is not a number";
+      continue;
+    }
+    const Devedizu::verdict v = b.parse(text, number);
+    if (text.empty()) {
+      ASSERT_EQ(v.problem, Devedizu::flaw::empty);
+      ASSERT_EQ(number, before);
+      continue;
+    }
+    Number n;
+    ASSERT_EQ(mpz_set_str(n.z, text.c_str(), b.radix), 0);
+    ASSERT_EQ(v.problem, Devedizu::flaw::none);
+    ASSERT_EQ(v.position, text.size());
+    ASSERT_EQ(number, Bits(n));
+  }
+}
+
 }  // namespace

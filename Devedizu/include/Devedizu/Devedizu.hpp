@@ -1,7 +1,7 @@
 // Natural numbers of any size held as the ascending list of the positions of
-// their 1-bits, with decimal conversion, comparison, arithmetic, shifts, the
-// bitwise operations, checked conversions and a reproducible random decimal
-// generator.
+// their 1-bits, with decimal, hex and binary conversion, comparison,
+// arithmetic, shifts, the bitwise operations, checked conversions and a
+// reproducible random decimal generator.
 #pragma once
 
 #include "Devedizu/arithmetic.hpp"
@@ -10,6 +10,7 @@
 #include "Devedizu/compare.hpp"
 #include "Devedizu/convert.hpp"
 #include "Devedizu/decimal.hpp"
+#include "Devedizu/hex_binary_text.hpp"
 #include "Devedizu/integers.hpp"
 #include "Devedizu/multiply.hpp"
 #include "Devedizu/random.hpp"
