@@ -879,7 +879,7 @@ TEST(Differential, SparseNumbersNearTheHighestPosition) {
   }
 }
 
-// ---- Hex and binary texts ---------------------------------------------------
+// ---- Hex and binary texts, the one-bit routines -----------------------------
 
 std::string InBase(const integers& a, int base) {
   Number n;
@@ -887,7 +887,7 @@ std::string InBase(const integers& a, int base) {
   return gmpref::InBase(n, base);
 }
 
-// An operand for the texts: mostly the shapes of
+// An operand for the texts and the one-bit routines: mostly the shapes of
 // RandomBits, and one in four sparse with positions up to 2^16, whose binary
 // text is some ten thousand times as long as its list.
 integers TextShape(Random& random) {
@@ -973,6 +973,43 @@ TEST(Differential, HexAndBinaryTextsReadAsGmpReadsThem) {
     ASSERT_EQ(v.problem, Devedizu::flaw::none);
     ASSERT_EQ(v.position, text.size());
     ASSERT_EQ(number, Bits(n));
+  }
+}
+
+TEST(Differential, OneBitRoutinesMatchGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 16);
+  for (int i = 0; i < 2000; ++i) {
+    const integers a = TextShape(random);
+    Number n;
+    SetBits(n, a);
+    SCOPED_TRACE(Decimal(a));
+    ASSERT_EQ(Devedizu::BitLength(a), a.empty() ? 0u : mpz_sizeinbase(n.z, 2));
+    ASSERT_EQ(Devedizu::CountOnes(a), mpz_popcount(n.z));
+    // Positions on entries, next to them, below the lowest and past the
+    // highest.
+    std::vector<std::int64_t> positions = {0, 1};
+    const std::int64_t top = a.empty() ? 0 : a.back();
+    for (int j = 0; j < 6; ++j) {
+      const std::int64_t p = a.empty() ? Uniform(random, 0, 70)
+                                       : a[static_cast<std::size_t>(Uniform(
+                                             random, 0, static_cast<std::int64_t>(a.size()) - 1))];
+      positions.insert(positions.end(), {p, p + 1, std::max<std::int64_t>(p - 1, 0)});
+    }
+    positions.insert(positions.end(), {top + 1, top + Uniform(random, 2, 70)});
+    for (const std::int64_t p : positions) {
+      const auto position = static_cast<std::uint64_t>(p);
+      const auto bit = static_cast<mp_bitcnt_t>(p);
+      ASSERT_EQ(Devedizu::TestBit(a, position), mpz_tstbit(n.z, bit) == 1) << "bit " << p;
+      Number changed;
+      mpz_set(changed.z, n.z);
+      mpz_setbit(changed.z, bit);
+      ASSERT_EQ(Devedizu::SetBit(a, position), Bits(changed)) << "set bit " << p;
+      mpz_set(changed.z, n.z);
+      mpz_clrbit(changed.z, bit);
+      ASSERT_EQ(Devedizu::ClearBit(a, position), Bits(changed)) << "cleared bit " << p;
+    }
   }
 }
 

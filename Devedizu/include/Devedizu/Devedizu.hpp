@@ -1,7 +1,7 @@
 // Natural numbers of any size held as the ascending list of the positions of
 // their 1-bits, with decimal, hex and binary conversion, comparison,
-// arithmetic, shifts, the bitwise operations, checked conversions and a
-// reproducible random decimal generator.
+// arithmetic, shifts, the bitwise and one-bit operations, checked
+// conversions and a reproducible random decimal generator.
 #pragma once
 
 #include "Devedizu/arithmetic.hpp"
@@ -13,6 +13,7 @@
 #include "Devedizu/hex_binary_text.hpp"
 #include "Devedizu/integers.hpp"
 #include "Devedizu/multiply.hpp"
+#include "Devedizu/one_bit.hpp"
 #include "Devedizu/random.hpp"
 #include "Devedizu/shift.hpp"
 #include "Devedizu/stopwatch.hpp"
