@@ -879,7 +879,7 @@ TEST(Differential, SparseNumbersNearTheHighestPosition) {
   }
 }
 
-// ---- Hex and binary texts, the one-bit routines -----------------------------
+// ---- Hex and binary texts, the one-bit routines, powers ---------------------
 
 std::string InBase(const integers& a, int base) {
   Number n;
@@ -1010,6 +1010,122 @@ TEST(Differential, OneBitRoutinesMatchGmp) {
       mpz_clrbit(changed.z, bit);
       ASSERT_EQ(Devedizu::ClearBit(a, position), Bits(changed)) << "cleared bit " << p;
     }
+  }
+}
+
+// b^k by GMP.
+integers PowerByGmp(const integers& b, unsigned long k) {
+  Number nb, power;
+  SetBits(nb, b);
+  mpz_pow_ui(power.z, nb.z, k);
+  return Bits(power);
+}
+
+TEST(Differential, PowerBitsMatchesGmpOnTheEdges) {
+  // The base is b * 2^s, so that GMP works on b^k alone and the power is
+  // that moved up by s * k; it fits exactly when its highest position does.
+  constexpr std::int64_t M = Devedizu::MaxPosition;
+  constexpr std::uint64_t all = ~std::uint64_t{0};
+  struct row {
+    integers b;
+    std::int64_t s;
+    std::uint64_t k;
+  };
+  const row rows[] = {
+      {{}, 0, 0},  // 0^0 is 1
+      {{}, 0, 1},
+      {{}, 0, 7},
+      {{}, 0, all},
+      {{0}, 0, 0},  // 1^k
+      {{0}, 0, 1},
+      {{0}, 0, 1000},
+      {{0}, 0, all},
+      {{5}, 0, 0},  // a^0 is 1
+      // Powers of two, up to the highest position and one past it.
+      {{0}, 1, 40},
+      {{0}, 65536, 32767},
+      {{0}, 1, M},
+      {{0}, 1, M + 1},
+      {{0}, 2, M / 2},
+      {{0}, 2, M / 2 + 1},
+      {{0}, M, 1},
+      {{0}, M, 2},
+      // (2^a + 1)^k: terms apart, and terms that meet and carry.
+      {{0, 1000}, 0, 16},
+      {{0, 100000}, 0, 8},
+      {{0, 7}, 0, 20},
+      {{0, 3}, 0, 40},
+      {{0, 1}, 0, 77},
+      // Dense small bases.
+      {{0, 1, 2}, 0, 50},
+      {{1, 3}, 0, 300},  // 10^300
+      {{0, 1, 2, 3, 4, 5, 6, 7}, 0, 64},
+      {{0, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31}, 0, 33},
+      // The edge. 9 * 2^(2s) has its highest bit at 2s + 3, one above what
+      // the base's highest position, s + 1, makes certain; 81 * 2^(4s) ends
+      // at 4s + 6; 27 * 2^(3s) at 3s + 4, again one above; 25 * 2^(2s) at
+      // 2s + 4, which the highest position, s + 2, tells exactly.
+      {{0, 1}, 1073741821, 2},  // MaxPosition - 1
+      {{0, 1}, 1073741822, 2},  // MaxPosition + 1, found by the last product
+      {{0, 1}, 536870910, 4},   // MaxPosition
+      {{0, 1}, 536870911, 4},
+      {{0, 1}, 715827880, 3},
+      {{0, 1}, 715827881, 3},   // MaxPosition + 1, found by the last product
+      {{0, 2}, 1073741821, 2},  // MaxPosition
+      {{0, 2}, 1073741822, 2},
+  };
+  for (const row& r : rows) {
+    const integers a = Devedizu::ShiftUpBits(r.b, static_cast<std::uint64_t>(r.s));
+    SCOPED_TRACE(Decimal(r.b) + " * 2^" + std::to_string(r.s) + " to the power " +
+                 std::to_string(r.k));
+    // The power's positions, before and after the move by s * k; a power of
+    // two needs no GMP (nor its 2^MaxPosition), and 0 and 1 to any k neither.
+    std::vector<std::int64_t> positions;
+    if (r.k == 0 || r.b == integers{0}) {
+      positions = {r.k == 0 ? 0 : r.s * static_cast<std::int64_t>(r.k)};
+    } else if (!r.b.empty()) {
+      for (const std::int32_t e : PowerByGmp(r.b, static_cast<unsigned long>(r.k)))
+        positions.push_back(e + r.s * static_cast<std::int64_t>(r.k));
+    }
+    if (!positions.empty() && positions.back() > M) {
+      integers x = a;
+      EXPECT_THROW(x = Devedizu::PowerBits(x, r.k), std::overflow_error);
+      EXPECT_EQ(x, a) << "the operand changed although the call failed";
+      continue;
+    }
+    EXPECT_EQ(Devedizu::PowerBits(a, r.k), integers(positions.begin(), positions.end()));
+  }
+}
+
+TEST(Differential, PowerBitsMatchesGmpOnRandomBases) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 17);
+  for (int i = 0; i < 300; ++i) {
+    integers a;
+    unsigned long k = 0;
+    switch (i % 3) {
+      case 0:  // dense and small, to a high power
+        a = RandomBits(random, static_cast<int>(Uniform(random, 0, 40)));
+        k = static_cast<unsigned long>(Uniform(random, 0, 60));
+        break;
+      case 1:  // sparse, far apart
+        a = SparseBits(random, static_cast<int>(Uniform(random, 1, 4)), 1 << 16);
+        k = static_cast<unsigned long>(Uniform(random, 0, 8));
+        break;
+      default:  // runs of ones and zeros, to a low power
+        a = RandomBits(random, static_cast<int>(Uniform(random, 40, 200)));
+        k = static_cast<unsigned long>(Uniform(random, 0, 6));
+        break;
+    }
+    SCOPED_TRACE(Decimal(a) + " to the power " + std::to_string(k));
+    const integers a0 = a;
+    const integers expected = PowerByGmp(a, k);
+    ASSERT_EQ(Devedizu::PowerBits(a, k), expected);
+    ASSERT_EQ(a, a0) << "operand changed";
+    integers x = a;
+    x = Devedizu::PowerBits(x, k);
+    ASSERT_EQ(x, expected) << "into the operand's own variable";
   }
 }
 

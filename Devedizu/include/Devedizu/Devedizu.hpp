@@ -1,6 +1,6 @@
 // Natural numbers of any size held as the ascending list of the positions of
 // their 1-bits, with decimal, hex and binary conversion, comparison,
-// arithmetic, shifts, the bitwise and one-bit operations, checked
+// arithmetic, powers, shifts, the bitwise and one-bit operations, checked
 // conversions and a reproducible random decimal generator.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "Devedizu/integers.hpp"
 #include "Devedizu/multiply.hpp"
 #include "Devedizu/one_bit.hpp"
+#include "Devedizu/power.hpp"
 #include "Devedizu/random.hpp"
 #include "Devedizu/shift.hpp"
 #include "Devedizu/stopwatch.hpp"
