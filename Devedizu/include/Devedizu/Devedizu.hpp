@@ -1,7 +1,7 @@
 // Natural numbers of any size held as the ascending list of the positions of
 // their 1-bits, with decimal, hex and binary conversion, comparison,
 // arithmetic, powers, shifts, the bitwise and one-bit operations, checked
-// conversions and a reproducible random decimal generator.
+// conversions, a reproducible random decimal generator and the version.
 #pragma once
 
 #include "Devedizu/arithmetic.hpp"
@@ -19,3 +19,4 @@
 #include "Devedizu/shift.hpp"
 #include "Devedizu/stopwatch.hpp"
 #include "Devedizu/storage.hpp"
+#include "Devedizu/version.hpp"
