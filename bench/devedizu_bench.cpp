@@ -1,7 +1,8 @@
 // Costs of the number routines on the battery's operands, beside GMP doing
 // the same work, and their growth with the digit count; sparse numbers, a
-// few to a thousand 1-bits up to position 2^30, beside GMP. Every benchmark that
-// runs a routine also reports the heap allocations it makes per call.
+// few to a thousand 1-bits up to position 2^30, and powers, beside GMP.
+// Every benchmark that runs a routine also reports the heap allocations it
+// makes per call.
 #include <Devedizu/Devedizu.hpp>
 
 #include <benchmark/benchmark.h>
@@ -720,6 +721,39 @@ void BM_MultiplyBitsSparseVsGmp(benchmark::State& state) {
   ProductsVsGmp(state, 1, Sparse(64, 28, 1), Sparse(64, 28, 2));
 }
 BENCHMARK(BM_MultiplyBitsSparseVsGmp)->Unit(benchmark::kMicrosecond);
+
+// --- Powers ------------------------------------------------------------------
+//
+// Beside mpz_pow_ui: the sparse (2^(10^8) + 1)^16, 17 binomial terms
+// of a few entries each here and 1.6 billion bits in GMP; and the battery's
+// dense 100-digit divisor to the 10th, about a thousand digits.
+template <typename Base>
+void OursOnPower(benchmark::State& state, Base base, std::uint64_t k) {
+  const integers a = base();
+  benchmark::DoNotOptimize(Devedizu::PowerBits(a, k));
+  const Allocations count(state);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Devedizu::PowerBits(a, k));
+}
+
+template <typename Base>
+void GmpOnPower(benchmark::State& state, Base base, unsigned long k) {
+  Number n, r;
+  SetBits(n, base());
+  mpz_pow_ui(r.z, n.z, k);
+  for (auto _ : state) {
+    mpz_pow_ui(r.z, n.z, k);
+    benchmark::ClobberMemory();
+  }
+}
+
+const auto SparseBase = [] { return integers{0, 100000000}; };
+const auto DenseBase = [] { return Battery().divisor; };
+
+BENCHMARK_CAPTURE(OursOnPower, sparse_to_16, SparseBase, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GmpOnPower, sparse_to_16, SparseBase, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursOnPower, dense_to_10, DenseBase, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GmpOnPower, dense_to_10, DenseBase, 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
-// Addition, subtraction, division, multiplication, the shifts, the bitwise
-// operations, the comparison and the conversions on valid operands must give
-// what GMP gives; a product or a shift past the highest position must throw.
-// The subtraction and the division give it in each layout of their working
-// numbers, entries and runs.
+// Addition, subtraction, division, multiplication, powers, the shifts, the
+// bitwise and one-bit operations, the comparison and the conversions (decimal,
+// hex, binary) on valid operands must give what GMP gives; a product, a power
+// or a shift past the highest position must throw. The subtraction and the
+// division give it in each layout of their working numbers, entries and runs.
 // The routines that take the addition's hot step give it on each kernel of that
 // step that the processor runs, so that a fault in any one kernel is found.
 #include <gmp.h>
@@ -10,6 +10,8 @@
 #include <compare>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "arena.hpp"
 #include "arrays.hpp"
@@ -40,6 +42,16 @@ bool Same(const integers& bits, const mpz_t n) {
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
+}
+
+// n's digits in `base`, GMP's lowercase for the letters.
+std::string GmpText(const mpz_t n, int base) {
+  char* digits = mpz_get_str(nullptr, base, n);
+  std::string text = digits;
+  void (*release)(void*, std::size_t);
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(digits, text.size() + 1);
+  return text;
 }
 
 // b moved up by `by`, which keeps it below the highest position, meets a
@@ -96,6 +108,70 @@ void SumsAndQuotients(const integers& a, const integers& b, const integers& prod
   Check(Same(quotient, q) && Same(remainder, r));
   Devedizu::DivideBits(product, b, quotient, remainder);
   Check(quotient == a && remainder.empty());
+}
+
+// The hex and binary texts of a both ways; the one-bit routines at the
+// positions of b, next to them and past a's highest; a to a power from 0 to
+// 3; and a moved up so that its square lies just below the highest position,
+// at it, or just past it, where the power must throw.
+void TextsBitsAndPowers(const integers& a, const integers& b, const mpz_t x, std::size_t size) {
+  const std::string hex = GmpText(x, 16), binary = GmpText(x, 2);
+  Check(Devedizu::BitsToHex(a) == hex && Devedizu::BitsToBinary(a) == binary);
+  std::string upper = hex;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  using parse = Devedizu::verdict (*)(std::string_view, integers&);
+  const std::pair<const std::string&, parse> texts[] = {
+      {hex, Devedizu::ParseHexBits},
+      {upper, Devedizu::ParseHexBits},
+      {binary, Devedizu::ParseBinaryBits},
+  };
+  for (const auto& [text, read] : texts) {
+    integers parsed = {7};
+    const Devedizu::verdict v = read(text, parsed);
+    Check(v.problem == Devedizu::flaw::none && v.position == text.size() && parsed == a);
+  }
+
+  mpz_t r;
+  mpz_init(r);
+  std::vector<std::uint64_t> positions = {0};
+  for (const std::int32_t e : b)
+    positions.insert(positions.end(), {static_cast<std::uint64_t>(e), e + std::uint64_t{1}});
+  if (!a.empty()) positions.push_back(a.back() + std::uint64_t{1});
+  for (const std::uint64_t p : positions) {
+    const auto bit = static_cast<mp_bitcnt_t>(p);
+    Check(Devedizu::TestBit(a, p) == (mpz_tstbit(x, bit) == 1));
+    mpz_set(r, x);
+    mpz_setbit(r, bit);
+    Check(Same(Devedizu::SetBit(a, p), r));
+    mpz_set(r, x);
+    mpz_clrbit(r, bit);
+    Check(Same(Devedizu::ClearBit(a, p), r));
+  }
+  Check(Devedizu::BitLength(a) == (a.empty() ? 0 : mpz_sizeinbase(x, 2)));
+  Check(Devedizu::CountOnes(a) == mpz_popcount(x));
+
+  const unsigned long k = size % 4;
+  mpz_pow_ui(r, x, k);
+  Check(Same(Devedizu::PowerBits(a, k), r));
+  if (!a.empty()) {
+    // (a * 2^s)^2 is a^2 * 2^(2s): its highest position is that of a^2 plus
+    // 2s, MaxPosition or one below for s = room / 2, past it for one more.
+    const integers square = Devedizu::MultiplyBits(a, a);
+    const std::int64_t room = std::int64_t{Devedizu::MaxPosition} - square.back();
+    const std::int64_t s = room / 2 + static_cast<std::int64_t>(size % 3 == 2);
+    const integers moved = Devedizu::ShiftUpBits(a, static_cast<std::uint64_t>(s));
+    bool threw = false;
+    integers power;
+    try {
+      power = Devedizu::PowerBits(moved, 2);
+    } catch (const std::overflow_error&) {
+      threw = true;
+    }
+    Check(threw == (square.back() + 2 * s > Devedizu::MaxPosition));
+    if (!threw) Check(power == Devedizu::ShiftUpBits(square, static_cast<std::uint64_t>(2 * s)));
+  }
+  mpz_clear(r);
 }
 
 }  // namespace
@@ -188,7 +264,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  char* text = mpz_get_str(nullptr, 10, x);
+  TextsBitsAndPowers(a, b, x, size);
+
+  const std::string text = GmpText(x, 10);
   Check(Devedizu::BitsToDecimal(a) == text);
   Check(Devedizu::DecimalToBits(text) == a);
   integers parsed = {7};
@@ -199,9 +277,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bad.insert(at, 1, static_cast<char>(size % 2 == 0 ? '-' : ' '));
   const Devedizu::verdict flawed = Devedizu::ParseDecimalBits(bad, parsed);
   Check(flawed.problem == Devedizu::flaw::nondigit && flawed.position == at && parsed == a);
-  void (*release)(void*, std::size_t);
-  mp_get_memory_functions(nullptr, nullptr, &release);
-  release(text, std::char_traits<char>::length(text) + 1);
   mpz_clears(x, y, r, q, sum, difference, nullptr);
   return 0;
 }

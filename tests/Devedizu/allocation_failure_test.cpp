@@ -85,6 +85,28 @@ void ToBits(const integers&, const integers&, const std::string& digits, Results
 void ToDecimal(const integers& a, const integers&, const std::string&, Results& results) {
   results.text = Devedizu::BitsToDecimal(a);
 }
+void ToHex(const integers& a, const integers&, const std::string&, Results& results) {
+  results.text = Devedizu::BitsToHex(a);
+}
+void ToBinary(const integers& a, const integers&, const std::string&, Results& results) {
+  results.text = Devedizu::BitsToBinary(a);
+}
+void ParseHex(const integers&, const integers&, const std::string& digits, Results& results) {
+  Devedizu::ParseHexBits(digits, results.x);
+}
+void ParseBinary(const integers&, const integers&, const std::string& digits, Results& results) {
+  Devedizu::ParseBinaryBits(digits, results.x);
+}
+// The bit above the highest, which is clear, and the highest.
+void Set(const integers& a, const integers&, const std::string&, Results& results) {
+  results.x = Devedizu::SetBit(a, static_cast<std::uint64_t>(a.back()) + 1);
+}
+void Clear(const integers& a, const integers&, const std::string&, Results& results) {
+  results.x = Devedizu::ClearBit(a, static_cast<std::uint64_t>(a.back()));
+}
+void Power(const integers&, const integers& b, const std::string&, Results& results) {
+  results.x = Devedizu::PowerBits(b, 11);
+}
 
 std::vector<Case> Cases() {
   Devedizu::RandomState = 0;
@@ -135,6 +157,13 @@ std::vector<Case> Cases() {
       {"ParseDecimalBits", {}, {}, big, Parse},
       {"DecimalToBits", {}, {}, big, ToBits},
       {"BitsToDecimal", dividend, {}, "", ToDecimal},
+      {"BitsToHex", dividend, {}, "", ToHex},
+      {"BitsToBinary", dividend, {}, "", ToBinary},
+      {"ParseHexBits", {}, {}, Devedizu::BitsToHex(dividend), ParseHex},
+      {"ParseBinaryBits", {}, {}, Devedizu::BitsToBinary(dividend), ParseBinary},
+      {"SetBit", dividend, {}, "", Set},
+      {"ClearBit", dividend, {}, "", Clear},
+      {"PowerBits", {}, divisor, "", Power},
   };
 }
 

@@ -99,13 +99,44 @@ TEST_F(Allocations, EachRoutineAllocatesOnlyWhatItHandsBack) {
               Devedizu::ParseDecimalBits(dividendText, number);
             }),
             1);
-  // The checks and the comparison hand back no array.
+  const std::string hex = Devedizu::BitsToHex(dividend);
+  const std::string binary = Devedizu::BitsToBinary(dividend);
+  EXPECT_EQ(count([&] { Devedizu::BitsToHex(dividend); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::BitsToBinary(dividend); }), 1);
+  EXPECT_EQ(count([&] {
+              integers number;
+              Devedizu::ParseHexBits(hex, number);
+            }),
+            1);
+  EXPECT_EQ(count([&] {
+              integers number;
+              Devedizu::ParseBinaryBits(binary, number);
+            }),
+            1);
+  // The result is a new array whether the bit changes or not.
+  const auto top = static_cast<std::uint64_t>(dividend.back());
+  EXPECT_EQ(count([&] { Devedizu::SetBit(dividend, top + 1); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::SetBit(dividend, top); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::ClearBit(dividend, top); }), 1);
+  EXPECT_EQ(count([&] { Devedizu::ClearBit(dividend, top + 1); }), 1);
+  // A power hands back each of its products (MultiplyBits): for 11, 1011 in
+  // binary, three squarings and two more products.
+  EXPECT_EQ(count([&] { Devedizu::PowerBits(divisor, 11); }), 5);
+  const integers sparseBase = {0, 100000000};
+  EXPECT_EQ(count([&] { Devedizu::PowerBits(sparseBase, 16); }), 4);
+  EXPECT_EQ(count([&] { Devedizu::PowerBits(divisor, 1); }), 1);
+  // The checks, the comparison and the counts hand back no array.
   EXPECT_EQ(count([&] {
               std::uint64_t value = 0;
               Devedizu::BitsToUint64(divisor, value);
               Devedizu::CompareBits(dividend, divisor);
               integers unchanged = divisor;
               Devedizu::ParseDecimalBits("12a4", unchanged);
+              Devedizu::ParseHexBits("0x1f", unchanged);
+              Devedizu::ParseBinaryBits("0b1", unchanged);
+              Devedizu::TestBit(dividend, 5);
+              Devedizu::BitLength(dividend);
+              Devedizu::CountOnes(dividend);
             }),
             1);  // the copy of the divisor
 }

@@ -1,10 +1,13 @@
 // Merge, addition, subtraction, reversal and division on small numbers whose
-// answers are worked out by hand.
+// answers are worked out by hand, and the addition at the highest position.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
 
 #include "Devedizu/arithmetic.hpp"
+#include "Devedizu/multiply.hpp"
+#include "Devedizu/shift.hpp"
 
 namespace {
 
@@ -69,6 +72,40 @@ TEST(AddBits, FoldsEqualPositionsIntoCarries) {
     EXPECT_EQ(a, c.a);
     EXPECT_EQ(b, c.b);
   }
+}
+
+TEST(AddBits, AtTheTopReportsNothingAndACarryOutOfTheTopStaysThere) {
+  // The sum of operands at or below MaxPosition may need MaxPosition + 1 and
+  // gets it; only a carry out of MaxPosition + 1 itself, from an operand that
+  // already holds it, stays there instead of wrapping below 0, and that sum
+  // falls short of the true one. Neither throws, where the product and the
+  // shift up of the same numbers do.
+  constexpr std::int32_t M = Devedizu::MaxPosition;
+  constexpr std::int32_t Over = M + 1;  // INT32_MAX
+  const BinaryCase cases[] = {
+      // True sums.
+      {{M}, {M}, {Over}},
+      {{M - 1, M}, {M - 1}, {Over}},  // a carry through M into M + 1
+      {{M - 1, M}, {M - 1, M}, {M, Over}},
+      {{0, M}, {M}, {0, Over}},
+      {{0}, {Over}, {0, Over}},
+      // Carries out of M + 1: the top stays, the sum is short of the true one.
+      {{Over}, {Over}, {Over}},  // 2^(M + 1) twice would be 2^(M + 2)
+      {{0, Over}, {0, Over}, {1, Over}},
+      {{M, Over}, {M}, {Over}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Show(c.a) + " + " + Show(c.b));
+    integers sum;
+    EXPECT_NO_THROW(sum = Devedizu::AddBits(c.a, c.b));
+    EXPECT_EQ(sum, c.expected);
+    EXPECT_EQ(Devedizu::AddBits(c.b, c.a), c.expected);
+  }
+  // {M} + {M} added to itself gives itself back.
+  const integers top = Devedizu::AddBits({M}, {M});
+  EXPECT_EQ(Devedizu::AddBits(top, top), top);
+  EXPECT_THROW(Devedizu::MultiplyBits({M}, {1}), std::overflow_error);
+  EXPECT_THROW(Devedizu::ShiftUpBits({M}, 1), std::overflow_error);
 }
 
 TEST(AddBits, TakesTheSameArrayAsBothOperands) {

@@ -879,4 +879,254 @@ TEST(Differential, SparseNumbersNearTheHighestPosition) {
   }
 }
 
+// ---- Hex and binary texts, the one-bit routines, powers ---------------------
+
+std::string InBase(const integers& a, int base) {
+  Number n;
+  SetBits(n, a);
+  return gmpref::InBase(n, base);
+}
+
+// An operand for the texts and the one-bit routines: mostly the shapes of
+// RandomBits, and one in four sparse with positions up to 2^16, whose binary
+// text is some ten thousand times as long as its list.
+integers TextShape(Random& random) {
+  if (Uniform(random, 0, 3) == 0)
+    return SparseBits(random, static_cast<int>(Uniform(random, 1, 60)), std::int32_t{1} << 16);
+  return RandomBits(random, RandomSize(random));
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+TEST(Differential, HexAndBinaryTextsOfNumbersMatchGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 14);
+  for (int i = 0; i < 1500; ++i) {
+    const integers a = TextShape(random);
+    SCOPED_TRACE(Decimal(a));
+    const std::string hex = Devedizu::BitsToHex(a);
+    const std::string binary = Devedizu::BitsToBinary(a);
+    ASSERT_EQ(hex, InBase(a, 16));
+    ASSERT_EQ(binary, InBase(a, 2));
+    integers back = {1, 2};
+    ASSERT_EQ(Devedizu::ParseHexBits(hex, back).problem, Devedizu::flaw::none);
+    ASSERT_EQ(back, a) << "hex and back";
+    back = {1, 2};
+    ASSERT_EQ(Devedizu::ParseHexBits(UpperCase(hex), back).problem, Devedizu::flaw::none);
+    ASSERT_EQ(back, a) << "upper-case hex and back";
+    back = {1, 2};
+    ASSERT_EQ(Devedizu::ParseBinaryBits(binary, back).problem, Devedizu::flaw::none);
+    ASSERT_EQ(back, a) << "binary and back";
+  }
+}
+
+TEST(Differential, HexAndBinaryTextsReadAsGmpReadsThem) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 15);
+  struct base {
+    int radix;
+    std::string_view digits;  // what RandomText draws from
+    std::string others;       // characters that are no digit
+    Devedizu::verdict (*parse)(std::string_view, integers&);
+  };
+  const std::string nondigits = std::string(" +-.,_xX/:@`gG\x7f\xff\t") + '\0';
+  const base bases[] = {
+      {16, "0123456789abcdefABCDEF", nondigits, Devedizu::ParseHexBits},
+      {2, "01", nondigits + "29aAbB", Devedizu::ParseBinaryBits},
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const base& b = bases[i % 2];
+    std::string text = RandomText(random, b.digits);
+    SCOPED_TRACE("base " + std::to_string(b.radix) + ": " + text);
+    const integers before = {3, 9};
+    integers number = before;
+    if (i % 4 >= 2) {
+      // One or two characters that are not digits, anywhere.
+      const auto other = [&] {
+        return b.others[static_cast<std::size_t>(
+            Uniform(random, 0, static_cast<std::int64_t>(b.others.size()) - 1))];
+      };
+      const auto at =
+          static_cast<std::size_t>(Uniform(random, 0, static_cast<std::int64_t>(text.size())));
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), other());
+      if (i % 8 >= 6) text.push_back(other());
+      const Devedizu::verdict v = b.parse(text, number);
+      ASSERT_EQ(v.problem, Devedizu::flaw::nondigit) << text;
+      ASSERT_EQ(v.position, at) << text;
+      ASSERT_EQ(number, before) << "the output changed although the text is not a number";
+      continue;
+    }
+    const Devedizu::verdict v = b.parse(text, number);
+    if (text.empty()) {
+      ASSERT_EQ(v.problem, Devedizu::flaw::empty);
+      ASSERT_EQ(number, before);
+      continue;
+    }
+    Number n;
+    ASSERT_EQ(mpz_set_str(n.z, text.c_str(), b.radix), 0);
+    ASSERT_EQ(v.problem, Devedizu::flaw::none);
+    ASSERT_EQ(v.position, text.size());
+    ASSERT_EQ(number, Bits(n));
+  }
+}
+
+TEST(Differential, OneBitRoutinesMatchGmp) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 16);
+  for (int i = 0; i < 2000; ++i) {
+    const integers a = TextShape(random);
+    Number n;
+    SetBits(n, a);
+    SCOPED_TRACE(Decimal(a));
+    ASSERT_EQ(Devedizu::BitLength(a), a.empty() ? 0u : mpz_sizeinbase(n.z, 2));
+    ASSERT_EQ(Devedizu::CountOnes(a), mpz_popcount(n.z));
+    // Positions on entries, next to them, below the lowest and past the
+    // highest.
+    std::vector<std::int64_t> positions = {0, 1};
+    const std::int64_t top = a.empty() ? 0 : a.back();
+    for (int j = 0; j < 6; ++j) {
+      const std::int64_t p = a.empty() ? Uniform(random, 0, 70)
+                                       : a[static_cast<std::size_t>(Uniform(
+                                             random, 0, static_cast<std::int64_t>(a.size()) - 1))];
+      positions.insert(positions.end(), {p, p + 1, std::max<std::int64_t>(p - 1, 0)});
+    }
+    positions.insert(positions.end(), {top + 1, top + Uniform(random, 2, 70)});
+    for (const std::int64_t p : positions) {
+      const auto position = static_cast<std::uint64_t>(p);
+      const auto bit = static_cast<mp_bitcnt_t>(p);
+      ASSERT_EQ(Devedizu::TestBit(a, position), mpz_tstbit(n.z, bit) == 1) << "bit " << p;
+      Number changed;
+      mpz_set(changed.z, n.z);
+      mpz_setbit(changed.z, bit);
+      ASSERT_EQ(Devedizu::SetBit(a, position), Bits(changed)) << "set bit " << p;
+      mpz_set(changed.z, n.z);
+      mpz_clrbit(changed.z, bit);
+      ASSERT_EQ(Devedizu::ClearBit(a, position), Bits(changed)) << "cleared bit " << p;
+    }
+  }
+}
+
+// b^k by GMP.
+integers PowerByGmp(const integers& b, unsigned long k) {
+  Number nb, power;
+  SetBits(nb, b);
+  mpz_pow_ui(power.z, nb.z, k);
+  return Bits(power);
+}
+
+TEST(Differential, PowerBitsMatchesGmpOnTheEdges) {
+  // The base is b * 2^s, so that GMP works on b^k alone and the power is
+  // that moved up by s * k; it fits exactly when its highest position does.
+  constexpr std::int64_t M = Devedizu::MaxPosition;
+  constexpr std::uint64_t all = ~std::uint64_t{0};
+  struct row {
+    integers b;
+    std::int64_t s;
+    std::uint64_t k;
+  };
+  const row rows[] = {
+      {{}, 0, 0},  // 0^0 is 1
+      {{}, 0, 1},
+      {{}, 0, 7},
+      {{}, 0, all},
+      {{0}, 0, 0},  // 1^k
+      {{0}, 0, 1},
+      {{0}, 0, 1000},
+      {{0}, 0, all},
+      {{5}, 0, 0},  // a^0 is 1
+      // Powers of two, up to the highest position and one past it.
+      {{0}, 1, 40},
+      {{0}, 65536, 32767},
+      {{0}, 1, M},
+      {{0}, 1, M + 1},
+      {{0}, 2, M / 2},
+      {{0}, 2, M / 2 + 1},
+      {{0}, M, 1},
+      {{0}, M, 2},
+      // (2^a + 1)^k: terms apart, and terms that meet and carry.
+      {{0, 1000}, 0, 16},
+      {{0, 100000}, 0, 8},
+      {{0, 7}, 0, 20},
+      {{0, 3}, 0, 40},
+      {{0, 1}, 0, 77},
+      // Dense small bases.
+      {{0, 1, 2}, 0, 50},
+      {{1, 3}, 0, 300},  // 10^300
+      {{0, 1, 2, 3, 4, 5, 6, 7}, 0, 64},
+      {{0, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31}, 0, 33},
+      // The edge. 9 * 2^(2s) has its highest bit at 2s + 3, one above what
+      // the base's highest position, s + 1, makes certain; 81 * 2^(4s) ends
+      // at 4s + 6; 27 * 2^(3s) at 3s + 4, again one above; 25 * 2^(2s) at
+      // 2s + 4, which the highest position, s + 2, tells exactly.
+      {{0, 1}, 1073741821, 2},  // MaxPosition - 1
+      {{0, 1}, 1073741822, 2},  // MaxPosition + 1, found by the last product
+      {{0, 1}, 536870910, 4},   // MaxPosition
+      {{0, 1}, 536870911, 4},
+      {{0, 1}, 715827880, 3},
+      {{0, 1}, 715827881, 3},   // MaxPosition + 1, found by the last product
+      {{0, 2}, 1073741821, 2},  // MaxPosition
+      {{0, 2}, 1073741822, 2},
+  };
+  for (const row& r : rows) {
+    const integers a = Devedizu::ShiftUpBits(r.b, static_cast<std::uint64_t>(r.s));
+    SCOPED_TRACE(Decimal(r.b) + " * 2^" + std::to_string(r.s) + " to the power " +
+                 std::to_string(r.k));
+    // The power's positions, before and after the move by s * k; a power of
+    // two needs no GMP (nor its 2^MaxPosition), and 0 and 1 to any k neither.
+    std::vector<std::int64_t> positions;
+    if (r.k == 0 || r.b == integers{0}) {
+      positions = {r.k == 0 ? 0 : r.s * static_cast<std::int64_t>(r.k)};
+    } else if (!r.b.empty()) {
+      for (const std::int32_t e : PowerByGmp(r.b, static_cast<unsigned long>(r.k)))
+        positions.push_back(e + r.s * static_cast<std::int64_t>(r.k));
+    }
+    if (!positions.empty() && positions.back() > M) {
+      integers x = a;
+      EXPECT_THROW(x = Devedizu::PowerBits(x, r.k), std::overflow_error);
+      EXPECT_EQ(x, a) << "the operand changed although the call failed";
+      continue;
+    }
+    EXPECT_EQ(Devedizu::PowerBits(a, r.k), integers(positions.begin(), positions.end()));
+  }
+}
+
+TEST(Differential, PowerBitsMatchesGmpOnRandomBases) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 17);
+  for (int i = 0; i < 300; ++i) {
+    integers a;
+    unsigned long k = 0;
+    switch (i % 3) {
+      case 0:  // dense and small, to a high power
+        a = RandomBits(random, static_cast<int>(Uniform(random, 0, 40)));
+        k = static_cast<unsigned long>(Uniform(random, 0, 60));
+        break;
+      case 1:  // sparse, far apart
+        a = SparseBits(random, static_cast<int>(Uniform(random, 1, 4)), 1 << 16);
+        k = static_cast<unsigned long>(Uniform(random, 0, 8));
+        break;
+      default:  // runs of ones and zeros, to a low power
+        a = RandomBits(random, static_cast<int>(Uniform(random, 40, 200)));
+        k = static_cast<unsigned long>(Uniform(random, 0, 6));
+        break;
+    }
+    SCOPED_TRACE(Decimal(a) + " to the power " + std::to_string(k));
+    const integers a0 = a;
+    const integers expected = PowerByGmp(a, k);
+    ASSERT_EQ(Devedizu::PowerBits(a, k), expected);
+    ASSERT_EQ(a, a0) << "operand changed";
+    integers x = a;
+    x = Devedizu::PowerBits(x, k);
+    ASSERT_EQ(x, expected) << "into the operand's own variable";
+  }
+}
+
 }  // namespace

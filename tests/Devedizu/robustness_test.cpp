@@ -4,10 +4,12 @@
 // defined but carry no meaning, so beyond a few shapes they are not checked;
 // near the top of the range, the product and the shifts are held to what
 // their headers say of such arrays: an overflow_error, or a result that no
-// wrapped position stands in.
+// wrapped position stands in, and so are the one-bit routines, the power and
+// the texts to what theirs define for such arrays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,111 @@ std::optional<integers> Product(const integers& a, const integers& b) {
   }
 }
 
+// The positions the one-bit routines are given: small ones, the top, and
+// above it, some of which a cut to 32 bits would bring back into range.
+const std::vector<std::uint64_t> BitPositions = {
+    0,
+    1,
+    5,
+    40,
+    Devedizu::MaxPosition - 1,
+    Devedizu::MaxPosition,
+    std::uint64_t{Highest},
+    (std::uint64_t{1} << 32) + 5,
+    ~std::uint64_t{0},
+};
+
+// True when `longer` is `shorter` with one entry equal to p put in somewhere.
+bool OneMore(const integers& longer, const integers& shorter, std::int32_t p) {
+  if (longer.size() != shorter.size() + 1) return false;
+  for (std::size_t i = 0; i < longer.size(); ++i) {
+    if (longer[i] != p) continue;
+    integers without = longer;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    if (without == shorter) return true;
+  }
+  return false;
+}
+
+// The number an array stands for in PowerBits and the texts: its entries
+// from 0 up, each once, ascending.
+integers EntriesFromZero(const integers& a) {
+  integers set;
+  for (const std::int32_t e : a)
+    if (e >= 0) set.push_back(e);
+  std::sort(set.begin(), set.end());
+  set.erase(std::unique(set.begin(), set.end()), set.end());
+  return set;
+}
+
+// The power, or nothing when it throws for a position above the highest.
+std::optional<integers> Power(const integers& a, std::uint64_t k) {
+  try {
+    return Devedizu::PowerBits(a, k);
+  } catch (const std::overflow_error&) {
+    return std::nullopt;
+  }
+}
+
+// The one-bit routines, the power and (when `convert`) the texts on one
+// array that may break the invariant, checked against what their contracts
+// say of such arrays: TestBit, SetBit and ClearBit go by one search, so TestBit
+// is true exactly when SetBit gives a copy and ClearBit takes an entry out;
+// the power is that of the entries from 0 up, or throws; nothing is wrapped.
+void ExerciseOneBitAndPower(const integers& a, bool convert) {
+  const integers keep = a;
+  for (const std::uint64_t position : BitPositions) {
+    SCOPED_TRACE("position " + std::to_string(position));
+    const bool test = Devedizu::TestBit(a, position);
+    const integers cleared = Devedizu::ClearBit(a, position);
+    if (position > static_cast<std::uint64_t>(Devedizu::MaxPosition)) {
+      EXPECT_FALSE(test);
+      EXPECT_EQ(cleared, a);
+      EXPECT_THROW(Devedizu::SetBit(a, position), std::overflow_error);
+      continue;
+    }
+    const auto p = static_cast<std::int32_t>(position);
+    const integers set = Devedizu::SetBit(a, position);
+    if (test) {
+      EXPECT_NE(std::find(a.begin(), a.end(), p), a.end()) << "true for a position not held";
+      EXPECT_EQ(set, a);
+      EXPECT_TRUE(OneMore(a, cleared, p)) << ::testing::PrintToString(cleared);
+    } else {
+      EXPECT_TRUE(OneMore(set, a, p)) << ::testing::PrintToString(set);
+      EXPECT_EQ(cleared, a);
+    }
+  }
+  const std::uint64_t length = Devedizu::BitLength(a);
+  EXPECT_EQ(length, a.empty() || a.back() < 0 ? 0 : std::uint64_t(std::int64_t{a.back()} + 1));
+  EXPECT_EQ(Devedizu::CountOnes(a), a.size());
+  const integers set = EntriesFromZero(a);
+  for (const std::uint64_t k : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2},
+                                std::uint64_t{3}, ~std::uint64_t{0}}) {
+    SCOPED_TRACE("to the power " + std::to_string(k));
+    const std::optional<integers> power = Power(a, k);
+    if (k == 0) {
+      EXPECT_EQ(power, integers{0});
+    } else if (set.empty() || set == integers{0}) {
+      EXPECT_EQ(power, set);
+    } else if (set.back() > Devedizu::MaxPosition) {
+      EXPECT_EQ(power, std::nullopt);
+    }
+    if (power) {
+      EXPECT_TRUE(std::is_sorted(power->begin(), power->end()));
+      EXPECT_TRUE(power->empty() || power->front() >= 0) << ::testing::PrintToString(*power);
+      if (set.size() <= 3) {
+        EXPECT_EQ(power, Power(set, k)) << "not the power of its entries";
+      }
+    }
+  }
+  if (convert) {
+    const std::string hex = Devedizu::BitsToHex(a), binary = Devedizu::BitsToBinary(a);
+    EXPECT_EQ(hex, Devedizu::BitsToHex(set));
+    EXPECT_EQ(binary, Devedizu::BitsToBinary(set));
+  }
+  EXPECT_EQ(a, keep) << "an operand changed";
+}
+
 // Every routine on every array of the group and on every pair. What they
 // give carries no meaning, but it is defined: the same call gives the same
 // result twice, leaves its operands alone, and aliasing the outputs of a
@@ -78,6 +185,10 @@ void Exercise(const std::vector<integers>& group, bool convert) {
     }
     std::uint64_t value = 0;
     EXPECT_EQ(Devedizu::BitsToUint64(a, value), Devedizu::BitsToUint64(a, value));
+    {
+      SCOPED_TRACE(::testing::PrintToString(a));
+      ExerciseOneBitAndPower(a, convert);
+    }
     if (convert) {
       const std::string text = Devedizu::BitsToDecimal(a);
       EXPECT_EQ(Devedizu::BitsToDecimal(a), text) << ::testing::PrintToString(a);
@@ -263,6 +374,73 @@ TEST(BrokenArrays, NearTheTopTheShiftsGiveWhatTheirHeaderSays) {
       EXPECT_EQ(std::nullopt, r.up) << "shifting up threw";
     }
     EXPECT_EQ(Devedizu::ShiftDownBits(r.a, r.count), r.down);
+  }
+}
+
+TEST(BrokenArrays, OneBitRoutinesAndPowersNearTheTopGiveWhatTheirContractsSay) {
+  // Unsorted arrays with MaxPosition or INT32_MAX before or after a small
+  // entry: each result as the contract defines it (the search's stop, the
+  // last entry, the entries from 0 up), never a wrapped position.
+  constexpr std::int32_t M = Devedizu::MaxPosition;
+  constexpr auto P = [](std::int64_t p) { return static_cast<std::uint64_t>(p); };
+  struct row {
+    integers a;
+    std::uint64_t length;
+    std::uint64_t position;  // for the one-bit routines
+    bool test;
+    integers set, cleared;
+    std::optional<integers> first, square;  // a^1 and a^2, nothing for a throw
+  };
+  const row rows[] = {
+      // The search stops at 0 for position 0: a[0] is M, so the 0 is missed.
+      {{M, 0}, 1, 0, false, {0, M, 0}, {M, 0}, integers{0, M}, std::nullopt},
+      // And past the end for M, which it misses too.
+      {{M, 0}, 1, P(M), false, {M, 0, M}, {M, 0}, integers{0, M}, std::nullopt},
+      {{M, 0}, 1, 5, false, {M, 0, 5}, {M, 0}, integers{0, M}, std::nullopt},
+      {{Highest, 5}, 6, 5, false, {5, Highest, 5}, {Highest, 5}, std::nullopt, std::nullopt},
+      {{5, Highest}, P(Highest) + 1, 5, true, {5, Highest}, {Highest}, std::nullopt, std::nullopt},
+      {{5, Highest},
+       P(Highest) + 1,
+       6,
+       false,
+       {5, 6, Highest},
+       {5, Highest},
+       std::nullopt,
+       std::nullopt},
+      {{Highest}, P(Highest) + 1, 0, false, {0, Highest}, {Highest}, std::nullopt, std::nullopt},
+      {{M, M}, P(M) + 1, P(M), true, {M, M}, {M}, integers{M}, std::nullopt},
+      {{Lowest, M}, P(M) + 1, P(M), true, {Lowest, M}, {Lowest}, integers{M}, std::nullopt},
+      {{M, -1}, 0, P(M), false, {M, -1, M}, {M, -1}, integers{M}, std::nullopt},
+      // Halving finds the 2 here, and takes out that one.
+      {{3, 1, 2}, 3, 2, true, {3, 1, 2}, {3, 1}, integers{1, 2, 3}, integers{2, 6, 7}},
+      {{3, 1, 2}, 3, 3, false, {3, 1, 2, 3}, {3, 1, 2}, integers{1, 2, 3}, integers{2, 6, 7}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.a) + " at " + std::to_string(r.position));
+    EXPECT_EQ(Devedizu::BitLength(r.a), r.length);
+    EXPECT_EQ(Devedizu::CountOnes(r.a), r.a.size());
+    EXPECT_EQ(Devedizu::TestBit(r.a, r.position), r.test);
+    EXPECT_EQ(Devedizu::SetBit(r.a, r.position), r.set);
+    EXPECT_EQ(Devedizu::ClearBit(r.a, r.position), r.cleared);
+    EXPECT_EQ(Power(r.a, 0), integers{0});
+    EXPECT_EQ(Power(r.a, 1), r.first);
+    EXPECT_EQ(Power(r.a, 2), r.square);
+    // Above MaxPosition: no bit to test or clear, none to set.
+    EXPECT_FALSE(Devedizu::TestBit(r.a, P(Highest)));
+    EXPECT_EQ(Devedizu::ClearBit(r.a, P(Highest)), r.a);
+    EXPECT_THROW(Devedizu::SetBit(r.a, P(Highest)), std::overflow_error);
+  }
+}
+
+TEST(BrokenArrays, TextsOfAnArrayAreTheTextsOfItsEntriesFromZero) {
+  const std::pair<integers, std::pair<const char*, const char*>> cases[] = {
+      {{-1}, {"0", "0"}},         {{5, 3, 5, -1}, {"28", "101000"}},
+      {{3, 1, 2}, {"e", "1110"}}, {{0, 0}, {"1", "1"}},
+      {{Lowest}, {"0", "0"}},     {{4, -40, 0}, {"11", "10001"}},
+  };
+  for (const auto& [a, texts] : cases) {
+    EXPECT_EQ(Devedizu::BitsToHex(a), texts.first) << ::testing::PrintToString(a);
+    EXPECT_EQ(Devedizu::BitsToBinary(a), texts.second) << ::testing::PrintToString(a);
   }
 }
 

@@ -124,6 +124,34 @@ TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
          Devedizu::ParseDecimalBits(nines, number);
          return of(number);
        }},
+      {"hex text", [&] { return of(Devedizu::BitsToHex(a)); }},
+      {"binary text", [&] { return of(Devedizu::BitsToBinary(a)); }},
+      {"parsed hex text",
+       [&] {
+         integers number(100000, 0);
+         Devedizu::ParseHexBits(std::string(1000, 'F'), number);
+         return of(number);
+       }},
+      {"parsed hex zeros",
+       [&] {
+         integers number(100000, 0);
+         Devedizu::ParseHexBits("000", number);
+         return of(number);
+       }},
+      {"parsed binary text",
+       [&] {
+         integers number(100000, 0);
+         Devedizu::ParseBinaryBits(Devedizu::BitsToBinary(a), number);
+         return of(number);
+       }},
+      {"bit set", [&] { return of(Devedizu::SetBit(a, 5000)); }},
+      {"bit set already", [&] { return of(Devedizu::SetBit(a, 3299)); }},
+      {"bit cleared", [&] { return of(Devedizu::ClearBit(a, 3299)); }},
+      {"power", [&] { return of(Devedizu::PowerBits(b, 7)); }},
+      {"power of a sparse number",
+       [&] {
+         return of(Devedizu::PowerBits({0, 1 << 20}, 16));
+       }},
   };
   // A short text lives in the string itself, whose room is fixed.
   const std::size_t inPlace = std::string().capacity();

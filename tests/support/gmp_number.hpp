@@ -1,4 +1,4 @@
-// An mpz_t that clears itself, and its decimal text, for the tests and
+// An mpz_t that clears itself, and its text in a base, for the tests and
 // benchmarks that use GMP as their reference.
 #pragma once
 
@@ -24,12 +24,17 @@ struct Number {
   Number& operator=(const Number&) = delete;
 };
 
-inline std::string Decimal(const Number& n) {
+// n's digits in `base`, GMP's lowercase for the letters.
+inline std::string InBase(const Number& n, int base) {
   // mpz_sizeinbase may count one digit too many; room for it and the '\0'.
-  std::string text(mpz_sizeinbase(n.z, 10) + 2, '\0');
-  mpz_get_str(text.data(), 10, n.z);
+  std::string text(mpz_sizeinbase(n.z, base) + 2, '\0');
+  mpz_get_str(text.data(), base, n.z);
   text.resize(std::strlen(text.c_str()));
   return text;
+}
+
+inline std::string Decimal(const Number& n) {
+  return InBase(n, 10);
 }
 
 }  // namespace gmpref

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "Devedizu/Devedizu.hpp"
 
@@ -73,26 +74,29 @@ integers RandomBits(engine& random, int size) {
 }
 
 // A decimal text of up to 1200 digits, mostly far fewer: random digits, or runs of one digit,
-// with or without leading zeros.
+// with or without leading zeros. Given other `digits`, a text of those, such as hex digits of
+// both cases ("0123456789abcdefABCDEF") or binary ones ("01"); the first is the zero.
 template <typename engine>
-std::string RandomText(engine& random) {
+std::string RandomText(engine& random, std::string_view digits = "0123456789") {
   const auto pick = Uniform(random, 0, 9);
   const auto length = pick < 5   ? Uniform(random, 0, 60)
                       : pick < 9 ? Uniform(random, 0, 400)
                                  : Uniform(random, 400, 1200);
+  const auto last = static_cast<std::int64_t>(digits.size()) - 1;
+  const auto digit = [&] { return digits[static_cast<std::size_t>(Uniform(random, 0, last))]; };
   std::string text;
   if (Uniform(random, 0, 1) == 0) {
     for (std::int64_t i = 0; i < length; ++i)
-      text.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
+      text.push_back(digit());
   } else {
     while (static_cast<std::int64_t>(text.size()) < length) {
-      const char digit = "0123456789"[Uniform(random, 0, 9)];
-      text.append(static_cast<std::size_t>(Uniform(random, 1, 200)), digit);
+      const char run = digit();
+      text.append(static_cast<std::size_t>(Uniform(random, 1, 200)), run);
     }
     text.resize(static_cast<std::size_t>(length));
   }
   if (Uniform(random, 0, 4) == 0)
-    text.insert(0, static_cast<std::size_t>(Uniform(random, 1, 5)), '0');
+    text.insert(0, static_cast<std::size_t>(Uniform(random, 1, 5)), digits.front());
   return text;
 }
 

@@ -35,8 +35,16 @@ namespace Devedizu {
 // (MaxPosition + 1 at most); when either is empty, neither is touched.
 DEVEDIZU_API integers MergeBits(integers& a, integers& b);
 
-// Gives a + b. A carry out of position MaxPosition + 1, possible only for
-// operands above MaxPosition, stays at that position.
+// Gives a + b.
+//
+// At the top the addition reports no error, unlike the product and the
+// shifts, which throw std::overflow_error: a sum of operands at or below
+// MaxPosition may need MaxPosition + 1 (INT32_MAX), and gets it, so
+// AddBits({MaxPosition}, {MaxPosition}) gives {MaxPosition + 1}, the right
+// sum. A carry out of MaxPosition + 1, possible only for an operand that
+// holds that position, stays at MaxPosition + 1 instead of wrapping, and the
+// sum is then short of the true one: {MaxPosition + 1} added to itself gives
+// {MaxPosition + 1} back, unchanged.
 DEVEDIZU_API integers AddBits(const integers& a, const integers& b);
 
 // Gives the larger of a and b minus the smaller, in either order; empty when

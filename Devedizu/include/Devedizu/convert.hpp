@@ -22,11 +22,12 @@ DEVEDIZU_API integers Uint64ToBits(std::uint64_t value);
 // entries.
 DEVEDIZU_API bool BitsToUint64(const integers& a, std::uint64_t& value);
 
-// What ParseDecimalBits found wrong with a text.
+// What ParseDecimalBits found wrong with a text (and ParseHexBits and
+// ParseBinaryBits, Devedizu/hex_binary_text.hpp, each in its own base).
 enum class flaw {
   none,      // the text is a number
   empty,     // the text has no characters
-  nondigit,  // a character that is not "0" to "9"
+  nondigit,  // a character that is not a digit of the base: "0" to "9" here
 };
 
 // What ParseDecimalBits found: the flaw, and the position where the digits

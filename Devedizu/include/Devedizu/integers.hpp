@@ -13,6 +13,12 @@ namespace Devedizu {
 // is zero. Positions must stay at or below MaxPosition so that a carry or a
 // merge's sentinel still fits.
 //
+// At the top. A result that needs a position above MaxPosition makes the
+// product, the power, the shifts up, SetBit and the checked parses throw
+// std::overflow_error, with their operands and outputs as they were. The
+// addition alone reports nothing: its sum may hold MaxPosition + 1, and a
+// carry out of MaxPosition + 1 stays there (Devedizu/arithmetic.hpp).
+//
 // Every routine of the module is safe on any array, invariant or not: it
 // stays within its arrays, overflows nothing and ends. On an array that
 // breaks the invariant the result is defined but need not mean anything.
