@@ -23,9 +23,18 @@ namespace {
 
 using kernels::operation;
 
-// Galloping pays once the longer list has GallopRatio times the shorter's
-// entries or more.
-constexpr std::size_t GallopRatio = 64;
+// Galloping pays once the longer list has about GallopRatio times the
+// shorter's entries. Measured on an AMD EPYC (Zen 3, AVX2), 1M entries below
+// 2^24 against 1M / r, the times of a call with the AVX2 kernel (the check
+// of the operands included) and by galloping:
+//   r                 16            32            48
+//   and, and-not   611 / 1274    590 / 714     586 / 508 µs
+//   or, xor        841 / 1359    829 / 792     812 / 577 µs
+// The portable kernel takes about 2,000 µs at each of these ratios, which
+// galloping beats from r = 12 or so on. One ratio serves every kernel, so
+// that the path an operation takes, and with it what it gives on arrays
+// that break the invariant, does not depend on the kernel.
+constexpr std::size_t GallopRatio = 32;
 
 // True when lists of m and n entries take the galloping.
 bool Skewed(std::size_t m, std::size_t n) {
