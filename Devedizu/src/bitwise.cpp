@@ -23,39 +23,31 @@ namespace {
 
 using kernels::operation;
 
-// Galloping pays once the longer list has about GallopRatio times the
-// shorter's entries. Measured on an AMD EPYC (Zen 3, AVX2), 1M entries below
-// 2^24 against 1M / r, the times of a call with the AVX2 kernel (the check
-// of the operands included) and by galloping:
-//   r                 16            32            48
-//   and, and-not   611 / 1274    590 / 714     586 / 508 µs
-//   or, xor        841 / 1359    829 / 792     812 / 577 µs
-// The portable kernel takes about 2,000 µs at each of these ratios, which
-// galloping beats from r = 12 or so on. One ratio serves every kernel, so
-// that the path an operation takes, and with it what it gives on arrays
-// that break the invariant, does not depend on the kernel.
-constexpr std::size_t GallopRatio = 32;
-
-// True when lists of m and n entries take the galloping.
-bool Skewed(std::size_t m, std::size_t n) {
-  return (m < n ? n : m) / GallopRatio > (m < n ? m : n);
+// True when lists of m and n entries gallop beside a walk whose ratio
+// (set_operations.hpp) is `ratio`.
+bool Skewed(std::size_t m, std::size_t n, std::size_t ratio) {
+  return (m < n ? n : m) / ratio > (m < n ? m : n);
 }
 
 // op on a and b, in the thread's arena, handed back in an array of the
-// result's own length. Operands that break the invariant take the plain
-// walk, which any array may; galloping takes any too, and is chosen by the
-// lengths alone, so that every kernel gives the same result on any array.
+// result's own length. Lengths far enough apart gallop whatever the
+// operands hold, and need no check; otherwise operands that break the
+// invariant take the plain walk, which any arrays may, and the others gallop
+// or take the chosen kernel by the kernel's own ratio. So what an operation
+// gives on any arrays does not depend on the kernel.
 integers Bitwise(operation op, const integers& a, const integers& b) {
   arena::frame call;
   const std::size_t m = a.size(), n = b.size();
   std::int32_t* const out = positions::Working(call, kernels::Room(op, m, n)).data();
   std::size_t length;
-  if (Skewed(m, n))
+  if (Skewed(m, n, kernels::GallopRatioOfEvery))
     length = kernels::Gallop(op, a.data(), m, b.data(), n, out);
-  else if (positions::BothCanonical(a, b))
-    length = kernels::Combine(op, a.data(), m, b.data(), n, out);
-  else
+  else if (!positions::BothCanonical(a, b))
     length = kernels::CombinePlain(op, a.data(), m, b.data(), n, out);
+  else if (Skewed(m, n, kernels::GallopRatio()))
+    length = kernels::Gallop(op, a.data(), m, b.data(), n, out);
+  else
+    length = kernels::Combine(op, a.data(), m, b.data(), n, out);
   return integers(out, out + length);
 }
 

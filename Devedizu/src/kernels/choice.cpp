@@ -104,4 +104,9 @@ std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const st
   return CombinePortable(op, a, m, b, n, out);
 }
 
+std::size_t GallopRatio() {
+  return chosen.load(std::memory_order_relaxed) == kernel::avx2 ? GallopRatioAvx2
+                                                                : GallopRatioPortable;
+}
+
 }  // namespace Devedizu::kernels

@@ -54,6 +54,10 @@ std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32
 std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                     std::size_t n, std::int32_t* out);
 
+// The ratio of lengths from which galloping beats the chosen kernel's walk
+// (set_operations.hpp).
+std::size_t GallopRatio();
+
 // How many additions, and how many set operations, each kernel has done on
 // this thread, counted by the kernel itself as it starts, so that a test
 // knows which one ran.

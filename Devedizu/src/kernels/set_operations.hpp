@@ -118,6 +118,26 @@ std::size_t CombineAvx2(operation op, const std::int32_t* a, std::size_t m, cons
 std::size_t CombinePlain(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                          std::size_t n, std::int32_t* out);
 
+// Galloping pays once the longer list holds about r times the shorter's
+// entries, where r depends on the kernel it is set against. Measured on an
+// AMD EPYC (Zen 3, AVX2), a million entries below 2^24 against a million / r,
+// the time of a call with the kernel (the check of the operands included)
+// and by galloping, for and / or:
+//   r                  8              16             32             64
+//   portable   2409 / 2171    2280 / 2065    2217 / 2003    2193 / 1973 µs
+//   avx2        641 /  886     604 /  840     583 /  816     573 /  795 µs
+//   galloping  2396 / 2763    1449 / 1703     882 / 1062     535 /  647 µs
+// (and-not as and, xor as or). So the ratios: 12 against the portable
+// kernel, 56 against the AVX2 one.
+inline constexpr std::size_t GallopRatioPortable = 12;
+inline constexpr std::size_t GallopRatioAvx2 = 56;
+// The highest of them: from there on any operands gallop, whatever they
+// hold, since galloping is safe on any arrays and needs no check; below it,
+// only operands that keep the invariant do, so that what an operation gives
+// on arrays that break it does not depend on the kernel.
+inline constexpr std::size_t GallopRatioOfEvery =
+    GallopRatioPortable > GallopRatioAvx2 ? GallopRatioPortable : GallopRatioAvx2;
+
 // The same by galloping (above) through the longer list, in about
 // 2·s·log2(l/s) probes for the shorter list's s entries and the longer's l,
 // plus the entries copied in blocks; on any arrays, as CombinePlain.
