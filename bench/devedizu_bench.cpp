@@ -573,6 +573,80 @@ BENCHMARK_CAPTURE(GmpOn, mpz_tdiv_q, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_tdiv_q(r, a, divisor.z);
 })->Apply(Span16);
 
+// --- The subtraction and the division over wide spans ------------------------
+//
+// Numbers far sparser than their span: the subtraction and the division hold
+// them as runs of 1-bits, so that their cost follows the runs, where GMP's
+// follows the span. Each case is the same numbers for both: range 0 is the
+// log2 of the span's half h. The subtraction's answer has one entry:
+// (2 + 2^(h+1) + 2^2h) - (1 + 2^(h+1) + 2^2h) = 1; the division's has two:
+// (2^h + 1)^2 / (2^h + 1) = 2^h + 1.
+std::pair<integers, integers> WideCase(const benchmark::State& state) {
+  const auto h = static_cast<std::int32_t>(std::int64_t{1} << state.range(0));
+  return {{0, h + 1, 2 * h}, {0, h}};
+}
+
+void BM_SubtractBitsWide(benchmark::State& state) {
+  const auto [a, b] = WideCase(state);
+  const integers larger = {1, a[1], a[2]}, smaller = {0, a[1], a[2]};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Devedizu::SubtractBits(larger, smaller));
+}
+void BM_GmpSubWide(benchmark::State& state) {
+  const auto [a, b] = WideCase(state);
+  Number larger, smaller, r;
+  SetBits(larger, {1, a[1], a[2]});
+  SetBits(smaller, {0, a[1], a[2]});
+  for (auto _ : state) {
+    mpz_sub(r.z, larger.z, smaller.z);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_DivideBitsWide(benchmark::State& state) {
+  const auto [a, b] = WideCase(state);
+  integers q, r;
+  for (auto _ : state) {
+    Devedizu::DivideBits(a, b, q, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_GmpDivideWide(benchmark::State& state) {
+  const auto [a, b] = WideCase(state);
+  Number na, nb, q;
+  SetBits(na, a);
+  SetBits(nb, b);
+  for (auto _ : state) {
+    mpz_tdiv_q(q.z, na.z, nb.z);
+    benchmark::ClobberMemory();
+  }
+}
+// Halves of 2^16 to 2^28 positions, spans of 2^17 to 2^29: GMP's operands
+// reach 128 MiB.
+void WideArgs(benchmark::internal::Benchmark* b) {
+  for (const int log2 : {16, 22, 28})
+    b->Arg(log2);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_SubtractBitsWide)->Apply(WideArgs);
+BENCHMARK(BM_GmpSubWide)->Apply(WideArgs);
+BENCHMARK(BM_DivideBitsWide)->Apply(WideArgs);
+// GMP's division at a span of 2^29 takes seconds (7.8 s on the machine of
+// the README's figures).
+BENCHMARK(BM_GmpDivideWide)->Arg(16)->Arg(22)->Unit(benchmark::kMicrosecond);
+
+// (2^(10^9) + 1)^2 / (2^(10^9) + 1): too wide for GMP's time here, and for
+// any layout that lists the span.
+void BM_DivideBitsBillion(benchmark::State& state) {
+  constexpr std::int32_t N = 1000000000;
+  const integers a = {0, N + 1, 2 * N}, b = {0, N};
+  integers q, r;
+  for (auto _ : state) {
+    Devedizu::DivideBits(a, b, q, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+BENCHMARK(BM_DivideBitsBillion)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Addition, subtraction, division, multiplication, the shifts, the bitwise
 // operations, the comparison and the conversions on valid operands must give
 // what GMP gives; a product or a shift past the highest position must throw.
+// The subtraction and the division give it in each layout of their working
+// numbers, entries and runs.
 // The routines that take the addition's hot step, and the set operations, give
 // it on each kernel that the processor runs, so that a fault in any one kernel
 // is found.
@@ -10,8 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "arena.hpp"
 #include "arrays.hpp"
+#include "divide.hpp"
 #include "kernels/choice.hpp"
+#include "positions.hpp"
+#include "subtract.hpp"
 
 using Devedizu::integers;
 namespace kernels = Devedizu::kernels;
@@ -122,6 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetOperations(a, b, either, both, onlyOne, firstOnly);
   }
   kernels::Use(chosen);
+  // The subtraction and the division with their working numbers held each
+  // way, whatever the span would choose.
+  for (const Devedizu::positions::layout held :
+       {Devedizu::positions::layout::entries, Devedizu::positions::layout::runs}) {
+    {
+      Devedizu::arena::frame f;
+      const std::span<const std::int32_t> d = Devedizu::positions::SubtractUsingUp(
+          f, Devedizu::positions::CopyInto(f, a), Devedizu::positions::CopyInto(f, b), true, held);
+      Check(Same(integers(d.begin(), d.end()), difference));
+    }
+    if (!b.empty()) {
+      integers quotient, remainder;
+      Devedizu::positions::DivideHeld(a, b, quotient, remainder, held);
+      Check(Same(quotient, q) && Same(remainder, r));
+    }
+  }
 
   // Shifts by a count the operands choose: b's highest position.
   const std::int32_t count = b.empty() ? 0 : b.back();

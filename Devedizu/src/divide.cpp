@@ -23,46 +23,268 @@
 //   D7. Repeat from D4 while the remainder is at least the divisor.
 //   D8. Reverse the shifts into the quotient, and hand both outputs back.
 //
+// The steps D4 to D7 are one loop over the division's working numbers in
+// either of two layouts, which give the same lists:
+//   - as entries (positions.hpp), the layout of the battery's numbers. On
+//     canonical operands the remainder is worked on in place (subtract.hpp's
+//     SubtractLinedUp); operands that break the invariant take the general
+//     subtraction, whose remainder is kept in an array of its own.
+//   - as runs of consecutive 1-bits (runs.hpp), for a divisor whose span is
+//     much wider than its entries (subtract.hpp's RunsPay): the complement
+//     of a lined-up divisor is then a few runs where as entries it would be
+//     nearly its whole span. Each step costs what the runs of the remainder
+//     and those of the divisor cost, whatever their span. That pays while the
+//     remainder is sparse too, as it stays when the quotient is: a quotient
+//     of many bits fills the remainder in below the divisor's top, and a
+//     step over runs then costs more than over entries, whose kernels take
+//     many entries a step. So the division goes on over entries from the
+//     step where the remainder's runs and the divisor's together no longer
+//     pay (RunsPay over the divisor's span).
+//
 // The working arrays come from the thread's arena (arena.hpp), with the slack
-// after each (positions.hpp). On canonical operands the division works on its
-// remainder in place (subtract.hpp's SubtractLinedUp), each subtraction's
-// scratch in a frame of its own that the next one takes again; the shifts of
-// the quotient are gathered in the division's frame, which grows them as
-// they come. So once the storage has grown, a division allocates only the
-// quotient and the remainder that it hands back. Operands that break the
-// invariant take the same loop with the general subtraction, whose
-// remainder is kept in an array of its own.
+// after each; each subtraction's scratch comes from a frame of its own that
+// the next one takes again, and the shifts of the quotient are gathered in
+// the division's frame, which grows them as they come: the bound of the
+// quotient's bits can be far above their number (2^n / 1 has one). So once
+// the storage has grown, a division allocates only the quotient and the
+// remainder that it hands back.
 
 #include <algorithm>
+#include <compare>
 #include <span>
 
 #include "Devedizu/arithmetic.hpp"
 #include "Devedizu/compare.hpp"
 #include "arena.hpp"
 #include "compare.hpp"
+#include "divide.hpp"
 #include "positions.hpp"
+#include "runs.hpp"
 #include "subtract.hpp"
 
 namespace Devedizu {
 namespace positions {
 namespace {
 
-// D6 on the general path: general becomes |general - lined|, the lined-up
-// divisor being the division's own, rewritten at every step.
-void SubtractGeneral(arena::frame& f, integers& general, std::span<std::int32_t> lined) {
+// ---- The working numbers as entries ------------------------------------------
+
+// The remainder R, the divisor B and the lined-up divisor D as entries, with
+// the slack after each; with `canonical`, R worked on in place and B's
+// complement over its own span, made once; otherwise R in `general`.
+struct entrywork {
+  bool canonical;
+  std::span<std::int32_t> divisor;
+  extent divisorRange;
+  std::span<std::int32_t> lined;
+  remainder rest;
+  integers general;
+  std::span<const std::int32_t> divisorComplement;
+};
+
+std::span<const std::int32_t> Remainder(const entrywork& w) {
+  return {w.rest.entries, w.rest.length};
+}
+
+bool RemainderBelowDivisor(const entrywork& w) {
+  return compare::Less(Remainder(w), w.divisor);
+}
+
+bool KeepsLayout(const entrywork& /*w*/) {
+  return true;
+}
+
+std::int32_t RemainderTop(const entrywork& w) {
+  return w.rest.entries[w.rest.length - 1];
+}
+
+std::int32_t DivisorTop(const entrywork& w) {
+  return w.divisor.back();
+}
+
+void LineUp(entrywork& w, std::int64_t shift) {
+  AddToEach(w.divisor.data(), w.divisor.size(), shift, w.divisorRange, w.lined.data(), true);
+}
+
+bool RemainderBelowLined(const entrywork& w) {
+  return compare::Less(Remainder(w), w.lined);
+}
+
+void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
+  if (w.canonical) {
+    SubtractLinedUp(f, w.rest, {w.lined, w.divisorComplement, static_cast<std::int32_t>(shift)});
+    return;
+  }
+  // The lined-up divisor is the division's own, rewritten at every step;
+  // the general subtraction uses it up.
   arena::frame step(f);
   const std::span<const std::int32_t> difference =
-      SubtractUsingUp(step, CopyInto(step, general), lined, false);
-  general.assign(difference.begin(), difference.end());
+      SubtractUsingUp(step, CopyInto(step, w.general), w.lined, false);
+  w.general.assign(difference.begin(), difference.end());
+  w.rest = {w.general.data(), w.general.size(), 0};
+}
+
+// D2 and D3 as entries, for the remainder `a`.
+entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const integers& b,
+                    bool canonical) {
+  entrywork w;
+  w.canonical = canonical;
+  w.divisor = CopyInto(call, b);
+  w.divisorRange = ExtentOf(b);
+  w.lined = Working(call, b.size());
+  if (!canonical) {
+    w.general.assign(a.begin(), a.end());
+    w.rest = {w.general.data(), w.general.size(), 0};
+    return w;
+  }
+  // The remainder is worked on in place, in storage with room for what
+  // SubtractLinedUp may write: the entries below a lined-up divisor are the
+  // dividend's own, and the rest spans no more than the divisor.
+  const auto span = static_cast<std::size_t>(w.divisor.back() - w.divisor.front()) + 2;
+  w.rest = {Working(call, a.size() + 2 * span + Slack).data(), a.size(), a.size()};
+  CopyEntries(a.data(), a.size(), w.rest.entries);
+  // D3. The divisor's complement over its own span, made once: each lined-up
+  // divisor's is this one shifted.
+  w.divisor.data()[w.divisor.size()] = EndMarker;
+  std::int32_t* const complement = arena::Take<std::int32_t>(call, span + 2 * Slack);
+  w.divisorComplement = {complement,
+                         ComplementInto(w.divisor.data(), w.divisor.size() + 1, w.divisor.front(),
+                                        w.divisor.back(), complement)};
+  return w;
+}
+
+integers RemainderOf(const entrywork& w) {
+  return integers(w.rest.entries, w.rest.entries + w.rest.length);
+}
+
+// ---- The working numbers as runs ---------------------------------------------
+
+// R, B and D as runs of 1-bits, with B's gaps (its complement over its own
+// span, as runs) made once. R grows as a subtraction needs: its runs can
+// outnumber the dividend's. With `switches`, the loop stops where runs no
+// longer pay, and the division goes on over entries.
+struct runwork {
+  bool switches;
+  std::size_t divisorSpan;
+  std::int32_t* divisor;
+  std::size_t divisorRuns;
+  extent divisorRange;
+  std::int32_t* lined;
+  std::int32_t* gaps;
+  std::size_t gapRuns;
+  runremainder rest;
+};
+
+bool RemainderBelowDivisor(const runwork& w) {
+  return std::is_lt(runs::Order(w.rest.runs, w.rest.k, w.divisor, w.divisorRuns));
+}
+
+// True while a step over runs pays.
+bool KeepsLayout(const runwork& w) {
+  return !w.switches || RunsPay(w.divisorSpan, w.rest.k + w.divisorRuns);
+}
+
+std::int32_t RemainderTop(const runwork& w) {
+  return w.rest.runs[2 * w.rest.k - 1];
+}
+
+std::int32_t DivisorTop(const runwork& w) {
+  return w.divisor[2 * w.divisorRuns - 1];
+}
+
+// A run's ends are positions, and the divisor's runs shift as its entries.
+void LineUp(runwork& w, std::int64_t shift) {
+  AddToEach(w.divisor, 2 * w.divisorRuns, shift, w.divisorRange, w.lined, false);
+}
+
+bool RemainderBelowLined(const runwork& w) {
+  return std::is_lt(runs::Order(w.rest.runs, w.rest.k, w.lined, w.divisorRuns));
+}
+
+void SubtractLined(arena::frame& f, runwork& w, std::int64_t shift) {
+  const std::size_t room = RunRemainderRoom(w.rest.k, w.divisorRuns);
+  if (room > w.rest.room) {
+    const std::size_t more = std::max(room, 2 * w.rest.room);
+    w.rest.runs = arena::Grow(f, w.rest.runs, 2 * w.rest.room, 2 * w.rest.k, 2 * more);
+    w.rest.room = more;
+  }
+  SubtractRunsLinedUp(
+      f, w.rest, {w.lined, w.divisorRuns, w.gaps, w.gapRuns, static_cast<std::int32_t>(shift)});
+}
+
+// D2 and D3 as runs, for canonical operands.
+runwork RunsOf(arena::frame& call, const integers& a, const integers& b, bool switches) {
+  runwork w;
+  w.switches = switches;
+  w.divisorSpan = static_cast<std::size_t>(b.back() - b.front()) + 1;
+  w.divisor = arena::Take<std::int32_t>(call, 2 * b.size());
+  w.divisorRuns = runs::Gather(b.data(), b.size(), w.divisor);
+  w.divisorRange = ExtentOf(b);
+  w.lined = arena::Take<std::int32_t>(call, 2 * w.divisorRuns);
+  // D3. The divisor's gaps, made once: each lined-up divisor's are these
+  // shifted.
+  w.gaps = arena::Take<std::int32_t>(call, 2 * w.divisorRuns);
+  w.gapRuns = runs::Gaps(w.divisor, w.divisorRuns, w.gaps);
+  // A number has no more runs than entries.
+  w.rest.room = a.size();
+  w.rest.runs = arena::Take<std::int32_t>(call, 2 * w.rest.room);
+  w.rest.k = runs::Gather(a.data(), a.size(), w.rest.runs);
+  return w;
+}
+
+// The remainder's entries, in storage from the frame.
+std::span<std::int32_t> RemainderEntries(arena::frame& call, const runwork& w) {
+  const std::span<std::int32_t> entries = Working(call, runs::Entries(w.rest.runs, w.rest.k));
+  runs::Spread(w.rest.runs, w.rest.k, entries.data());
+  return entries;
+}
+
+// ---- The loop ----------------------------------------------------------------
+
+// The quotient's shifts, highest first, in room from the division's frame
+// that grows as they come.
+struct shifts {
+  std::int32_t* entries;
+  std::size_t count;
+  std::size_t room;
+  std::size_t most;
+};
+
+void Note(arena::frame& call, shifts& q, std::int64_t shift) {
+  if (q.count == q.room) {
+    const std::size_t more = std::min(q.most, 2 * q.room);
+    q.entries = arena::Grow(call, q.entries, q.room, q.count, more);
+    q.room = more;
+  }
+  q.entries[q.count++] = Saturated(shift);
+}
+
+// D4 to D7 over the working numbers w, in either layout. Invariant: the
+// remainder is a - b * (the sum of 2^s over the shifts s so far).
+template <typename work>
+void ShiftAndSubtract(arena::frame& call, work& w, shifts& q) {
+  // D7. While the remainder is at least the divisor; on canonical operands
+  // the loop ends by itself before the bound, with broken ones the bound is
+  // what makes it end. It stops too where the layout no longer pays.
+  while (q.count < q.most && !RemainderBelowDivisor(w) && KeepsLayout(w)) {
+    // D4. Lined up under the remainder's top bit.
+    std::int64_t shift = std::int64_t{RemainderTop(w)} - DivisorTop(w);
+    LineUp(w, shift);
+    // D5. One position down when it is above the remainder.
+    if (RemainderBelowLined(w)) {
+      --shift;
+      LineUp(w, shift);
+    }
+    // D6. Subtracted, and the shift is a bit of the quotient.
+    SubtractLined(call, w, shift);
+    Note(call, q, shift);
+  }
 }
 
 }  // namespace
-}  // namespace positions
 
-// ---- The public routines -----------------------------------------------------
-
-void DivideBits(const integers& a, const integers& b, integers& quotient, integers& remainder) {
-  using positions::Slack;
+// The division in a given layout; its contract is in divide.hpp.
+void DivideHeld(const integers& a, const integers& b, integers& quotient, integers& remainder,
+                layout held) {
   // The outputs are written only after everything is taken from the operands,
   // so either may be an operand's variable.
   // An output that becomes zero gives up its storage too, rather than keep
@@ -85,79 +307,52 @@ void DivideBits(const integers& a, const integers& b, integers& quotient, intege
     return;
   }
 
-  // D2. The working copies, and the bound on the quotient's bits.
+  // D2. The working numbers, and the bound on the quotient's bits: at most
+  // top(a) - top(b) + 1 (above).
   arena::frame call;
-  // Canonical operands keep every working array canonical.
-  const bool canonical = positions::BothCanonical(a, b);
-  const std::span<std::int32_t> divisor = positions::CopyInto(call, b);
-  const positions::extent divisorRange = positions::ExtentOf(b);
-  const std::span<std::int32_t> lined = positions::Working(call, b.size());
-  positions::remainder rest;
-  integers general;
-  std::span<const std::int32_t> divisorComplement;
-  if (canonical) {
-    // The remainder is worked on in place, in storage with room for what
-    // SubtractLinedUp may write: the entries below a lined-up divisor are
-    // the dividend's own, and the rest spans no more than the divisor.
-    const auto span = static_cast<std::size_t>(divisor.back() - divisor.front()) + 2;
-    rest = {positions::Working(call, a.size() + 2 * span + Slack).data(), a.size(), a.size()};
-    positions::CopyEntries(a.data(), a.size(), rest.entries);
-    // D3. The divisor's complement over its own span, made once: each
-    // lined-up divisor's is this one shifted.
-    divisor.data()[divisor.size()] = positions::EndMarker;
-    std::int32_t* const complement = arena::Take<std::int32_t>(call, span + 2 * Slack);
-    divisorComplement = {
-        complement, positions::ComplementInto(divisor.data(), divisor.size() + 1, divisor.front(),
-                                              divisor.back(), complement)};
-  } else {
-    general = a;
-    rest = {general.data(), general.size(), 0};
-  }
-  // The quotient has at most top(a) - top(b) + 1 bits (above). The same
-  // figure bounds the loop, which on canonical operands ends by itself before
-  // reaching it; with broken ones the bound is what makes it end. The shifts
-  // are gathered in room that grows as they come: the bound can be far above
-  // their number (2^n / 1 has one).
-  const auto maxShifts =
+  const auto most =
       static_cast<std::size_t>(std::max<std::int64_t>(0, std::int64_t{a.back()} - b.back() + 1));
-  std::size_t room = std::min<std::size_t>(maxShifts, 256);
-  std::int32_t* shifts = arena::Take<std::int32_t>(call, room);
-  std::size_t count = 0;
-  // Invariant: rest = a - b * (the sum of 2^s over the shifts s so far).
-  // D7. While the remainder is at least the divisor.
-  while (count < maxShifts && !compare::Less({rest.entries, rest.length}, divisor)) {
-    const std::span<const std::int32_t> r(rest.entries, rest.length);
-    // D4. Lined up under the remainder's top bit.
-    std::int64_t shift = std::int64_t{r.back()} - divisor.back();
-    positions::AddToEach(divisor.data(), divisor.size(), shift, divisorRange, lined.data(), true);
-    // D5. One position down when it is above the remainder.
-    if (compare::Less(r, lined)) {
-      --shift;
-      positions::AddToEach(divisor.data(), divisor.size(), shift, divisorRange, lined.data(), true);
+  shifts q{nullptr, 0, std::min<std::size_t>(most, 256), most};
+  integers newRemainder;
+  // Canonical operands keep every working number canonical. The layout
+  // follows the divisor: its complement is what a step lists, and a sparse
+  // dividend's remainder stays sparse.
+  const bool canonical = BothCanonical(a, b);
+  const bool overRuns = held == layout::chosen
+                            ? RunsPay(static_cast<std::size_t>(b.back() - b.front()) + 1, b.size())
+                            : held == layout::runs;
+  q.entries = arena::Take<std::int32_t>(call, q.room);
+  std::span<const std::int32_t> rest = a;
+  if (canonical && overRuns) {
+    runwork w = RunsOf(call, a, b, held == layout::chosen);
+    ShiftAndSubtract(call, w, q);
+    rest = RemainderEntries(call, w);
+    if (!KeepsLayout(w) && !RemainderBelowDivisor(w) && q.count < q.most) {
+      entrywork onward = EntriesOf(call, rest, b, true);
+      ShiftAndSubtract(call, onward, q);
+      rest = Remainder(onward);
     }
-    // D6. Subtracted, and the shift is a bit of the quotient.
-    if (canonical) {
-      positions::SubtractLinedUp(call, rest,
-                                 {lined, divisorComplement, static_cast<std::int32_t>(shift)});
-    } else {
-      positions::SubtractGeneral(call, general, lined);
-      rest = {general.data(), general.size(), 0};
-    }
-    if (count == room) {
-      const std::size_t more = std::min(maxShifts, 2 * room);
-      shifts = arena::Grow(call, shifts, room, count, more);
-      room = more;
-    }
-    shifts[count++] = positions::Saturated(shift);
+    newRemainder.assign(rest.begin(), rest.end());
+  } else {
+    entrywork w = EntriesOf(call, rest, b, canonical);
+    ShiftAndSubtract(call, w, q);
+    newRemainder = RemainderOf(w);
   }
 
   // D8. The shifts came out highest first. Both outputs are made before
   // either is written, so that a failed allocation leaves them as they were.
-  integers newQuotient(shifts, shifts + count);
+  integers newQuotient(q.entries, q.entries + q.count);
   ReverseBits(newQuotient);
-  integers newRemainder(rest.entries, rest.entries + rest.length);
   quotient = std::move(newQuotient);
   remainder = std::move(newRemainder);
+}
+
+}  // namespace positions
+
+// ---- The public routines -----------------------------------------------------
+
+void DivideBits(const integers& a, const integers& b, integers& quotient, integers& remainder) {
+  positions::DivideHeld(a, b, quotient, remainder, positions::layout::chosen);
 }
 
 void ReverseBits(integers& a) {

@@ -88,6 +88,27 @@ inline void FillBlocks(std::int32_t* a, std::size_t n, std::int32_t v) {
       a[i + j] = v;
 }
 
+// Writes the positions first + Block, ..., first + run - 1 at to[Block..run):
+// the part of a run beyond its first block, which few runs have.
+inline void WriteLongRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
+  for (std::size_t i = Block; i < run; ++i)
+    to[i] = static_cast<std::int32_t>(first + static_cast<std::uint32_t>(i));
+}
+
+// Writes the run of positions first, first + 1, ..., first + run - 1 at
+// to[0..run). The first block is written whole whatever the run's length,
+// even 0, running past its end into room that the next run or the slack
+// takes; in a random number only one run in 256 is longer, so the test for
+// it is marked unlikely, and the common run goes straight through without a
+// taken branch. Worked out modulo 2^32, which is exact for every position
+// kept.
+inline void WriteRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
+  for (std::uint32_t i = 0; i < Block; ++i)
+    to[i] = static_cast<std::int32_t>(first + i);
+  if (run > Block) [[unlikely]]
+    WriteLongRun(to, first, run);
+}
+
 // The least and the greatest entry of a non-empty list; of a canonical one,
 // its first and its last.
 struct extent {

@@ -14,41 +14,20 @@
 #include "subtract.hpp"
 
 #include <algorithm>
+#include <compare>
 
 #include "Devedizu/arithmetic.hpp"
 #include "add.hpp"
 #include "arena.hpp"
 #include "compare.hpp"
 #include "positions.hpp"
+#include "runs.hpp"
 #include "targets.hpp"
 
 namespace Devedizu {
 namespace positions {
 
 namespace {
-
-// ---- Runs of positions -------------------------------------------------------
-
-// Writes the positions first + Block, ..., first + run - 1 at to[Block..run):
-// the part of a run beyond its first block, which few runs have.
-void WriteLongRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
-  for (std::size_t i = Block; i < run; ++i)
-    to[i] = static_cast<std::int32_t>(first + static_cast<std::uint32_t>(i));
-}
-
-// Writes the run of positions first, first + 1, ..., first + run - 1 at
-// to[0..run). The first block is written whole whatever the run's length,
-// even 0, running past its end into room that the next run or the slack
-// takes; in a random number only one run in 256 is longer, so the test for
-// it is marked unlikely, and the common run goes straight through without a
-// taken branch. Worked out modulo 2^32, which is exact for every position
-// kept.
-inline void WriteRun(std::int32_t* to, std::uint32_t first, std::size_t run) {
-  for (std::uint32_t i = 0; i < Block; ++i)
-    to[i] = static_cast<std::int32_t>(first + i);
-  if (run > Block) [[unlikely]]
-    WriteLongRun(to, first, run);
-}
 
 // How many leading entries of s[0..n) are strictly ascending.
 std::size_t AscendingRun(const std::int32_t* s, std::size_t n) {
@@ -120,20 +99,80 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   return count;
 }
 
+// ---- The subtraction over runs ----------------------------------------------
+
+// The most runs that L - S can hold, for L of kl runs and S's complement of
+// kc: those of L + (C + 2^lo), where C + 2^lo is C with lo, below all of C,
+// put in: kc + 1 runs at most.
+std::size_t DifferenceRoom(std::size_t kl, std::size_t kc) {
+  return runs::SumRoom(kl, kc + 1);
+}
+
+// The steps of the subtraction on runs (runs.hpp), given the larger operand
+// L as runs[0..2kl) and the smaller operand's complement C over [lo, T] as
+// runs, complement[0..2kc): C + 2^lo, then L + that, whose top position T + 1
+// is dropped. Gives the runs of L - S, into out, which has room for
+// DifferenceRoom(kl, kc) runs; C + 2^lo comes from f.
+std::size_t DifferenceOverRuns(arena::frame& f, const std::int32_t* l, std::size_t kl,
+                               const std::int32_t* complement, std::size_t kc, std::int32_t lo,
+                               std::int32_t* out) {
+  arena::frame step(f);
+  const std::int32_t lowest[2] = {lo, lo};
+  std::int32_t* const twosComplement = arena::Take<std::int32_t>(step, 2 * runs::SumRoom(kc, 1));
+  const std::size_t twos = runs::Add(complement, kc, lowest, 1, twosComplement);
+  std::size_t k = runs::Add(l, kl, twosComplement, twos, out);
+  // The sum is 2^(T + 1) + (L - S): its last run ends at T + 1.
+  out[2 * k - 1] -= 1;
+  if (out[2 * k - 1] < out[2 * k - 2]) --k;
+  return k;
+}
+
+// The smaller operand's complement over [its lowest position, top], from its
+// runs s[0..2ks): the gaps between them, and the run after the last up to
+// top when there is one. Gives its number of runs; out has room for ks.
+std::size_t ComplementOfRuns(const std::int32_t* s, std::size_t ks, std::int32_t top,
+                             std::int32_t* out) {
+  std::size_t k = runs::Gaps(s, ks, out);
+  if (top > s[2 * ks - 1]) {
+    out[2 * k] = s[2 * ks - 1] + 1;
+    out[2 * k + 1] = top;
+    ++k;
+  }
+  return k;
+}
+
+// larger - smaller for canonical operands, larger > smaller > 0, on their
+// runs: the steps of the subtraction with the complement held as the runs of
+// 0-bits between the smaller operand's runs. The difference, as entries,
+// lies in storage from f.
+std::span<std::int32_t> SubtractOverRuns(arena::frame& f, std::span<const std::int32_t> larger,
+                                         std::span<const std::int32_t> smaller) {
+  std::int32_t* const l = arena::Take<std::int32_t>(f, 2 * larger.size());
+  const std::size_t kl = runs::Gather(larger.data(), larger.size(), l);
+  std::int32_t* const s = arena::Take<std::int32_t>(f, 2 * smaller.size());
+  const std::size_t ks = runs::Gather(smaller.data(), smaller.size(), s);
+  std::int32_t* const complement = arena::Take<std::int32_t>(f, 2 * ks);
+  const std::size_t kc = ComplementOfRuns(s, ks, larger.back(), complement);
+  std::int32_t* const difference = arena::Take<std::int32_t>(f, 2 * DifferenceRoom(kl, kc));
+  const std::size_t k = DifferenceOverRuns(f, l, kl, complement, kc, smaller[0], difference);
+  const std::span<std::int32_t> entries = Working(f, runs::Entries(difference, k));
+  runs::Spread(difference, k, entries.data());
+  return entries;
+}
+
 }  // namespace
 
 // ---- The subtraction ---------------------------------------------------------
 
 // The subtraction; its contract is in subtract.hpp.
 std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t> a,
-                                        std::span<std::int32_t> b, bool canonical) {
+                                        std::span<std::int32_t> b, bool canonical, layout held) {
   if (compare::Equal(a, b)) return {};
   if (b.empty() || a.empty()) return CopyInto(f, b.empty() ? a : b);
 
   const bool aIsLarger = compare::Less(b, a);
   const std::span<std::int32_t> larger = aIsLarger ? a : b;
   const std::span<std::int32_t> smaller = aIsLarger ? b : a;
-  smaller.data()[smaller.size()] = EndMarker;
 
   // The complement lists the 0-bits of the smaller operand from its lowest
   // position to the larger operand's highest: at most top - lo + 1 entries.
@@ -141,6 +180,10 @@ std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t>
   const std::int64_t lo = smaller[0];
   const std::int64_t top = larger.back();
   const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
+  const bool overRuns =
+      held == layout::chosen ? RunsPay(span, larger.size() + smaller.size()) : held == layout::runs;
+  if (canonical && overRuns) return SubtractOverRuns(f, larger, smaller);
+  smaller.data()[smaller.size()] = EndMarker;
   std::int32_t* const complement = arena::Take<std::int32_t>(f, span + Block);
   const std::size_t zeros =
       Complement(smaller.data(), smaller.size() + 1, lo, top, complement, canonical);
@@ -217,6 +260,49 @@ void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
   // The sum is 2^(T + 1) + (the new remainder's part from lo up).
   rest.length =
       rest.below + AddInto(part, changing, twosComplement, twosLength, r + rest.below) - 1;
+}
+
+std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns) {
+  return DifferenceRoom(restRuns, divisorRuns);
+}
+
+// The division's subtraction over runs; its contract is in subtract.hpp.
+void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns& d) {
+  std::int32_t* const r = rest.runs;
+  if (std::is_eq(runs::Order(r, rest.k, d.runs, d.k))) {
+    rest.k = 0;
+    return;
+  }
+  const std::int32_t lo = d.runs[0];
+  const std::int32_t top = r[2 * rest.k - 1];
+  const std::int32_t linedTop = d.runs[2 * d.k - 1];
+  arena::frame step(f);
+  // D's complement over [lo, T]: B's gaps, shifted, which lie within B's own
+  // span, and T when it lies above D.
+  std::int32_t* const complement = arena::Take<std::int32_t>(step, 2 * d.k);
+  const extent divisorSpan = {lo - d.shift, linedTop - d.shift};
+  AddToEach(d.divisorGaps, 2 * d.gaps, d.shift, divisorSpan, complement, false);
+  std::size_t kc = d.gaps;
+  if (top > linedTop) {
+    complement[2 * kc] = top;
+    complement[2 * kc + 1] = top;
+    ++kc;
+  }
+  // The runs that end below lo are R's own in R - D; a run of the difference
+  // that starts at lo, just above the last of them, joins it.
+  std::size_t below = runs::FirstReaching(r, rest.k, lo);
+  std::int32_t* const difference =
+      arena::Take<std::int32_t>(step, 2 * DifferenceRoom(rest.k - below, kc));
+  std::size_t k =
+      DifferenceOverRuns(step, r + 2 * below, rest.k - below, complement, kc, lo, difference);
+  const std::int32_t* from = difference;
+  if (below > 0 && k > 0 && std::int64_t{r[2 * below - 1]} + 1 == difference[0]) {
+    r[2 * below - 1] = difference[1];
+    from += 2;
+    --k;
+  }
+  CopyEntries(from, 2 * k, r + 2 * below);
+  rest.k = below + k;
 }
 
 }  // namespace positions

@@ -15,14 +15,36 @@ namespace Devedizu::positions {
 // the slack after its last entry.
 inline constexpr std::int32_t EndMarker = -1;
 
+// True when a subtraction over a span of `span` positions with `entries`
+// entries in its operands costs less on the runs of 1-bits (runs.hpp) than
+// on the entries: when the span is wider than RunsFactor times the entries.
+// A random number's runs are half its entries, and on those the kernels of
+// the addition are faster than the carry pass over runs; a sparse number's
+// complement is nearly all of its span, and its runs are a few.
+inline constexpr std::size_t RunsFactor = 8;
+inline bool RunsPay(std::size_t span, std::size_t entries) {
+  return span / RunsFactor > entries;
+}
+
+// How a subtraction or a division holds its working numbers: as RunsPay
+// chooses, or, for the tests that hold the two to each other, as entries or
+// as runs whatever the span. Arrays that break the invariant are held as
+// entries whatever is asked.
+enum class layout { chosen, entries, runs };
+
 // |a - b| for working arrays a and b with the slack after their ends, which
 // it uses up: the smaller of the two takes the end marker. With `canonical`
-// both keep the invariant, and the additions take the kernels; otherwise
-// the general path. The difference lies in storage taken from f, as do the
-// smaller operand's complement and the complement plus its lowest position;
-// it shares none with a or b.
+// both keep the invariant, and the additions take the kernels, or the
+// additions over runs where the span is much wider than the entries
+// (RunsPay); otherwise the general path. The difference lies in storage
+// taken from f, as do the smaller operand's complement and the complement
+// plus its lowest position; it shares none with a or b. Its cost follows the
+// span from the smaller operand's lowest position to the larger's highest,
+// plus the entries of both, except over runs, where it follows the entries
+// of both and of the difference (which can itself be long: 2^n - 1 has n).
 std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t> a,
-                                        std::span<std::int32_t> b, bool canonical);
+                                        std::span<std::int32_t> b, bool canonical,
+                                        layout held = layout::chosen);
 
 // The positions from lo to top at which the canonical s[0..sn - 1) has a 0
 // bit, into c, which has room for top - lo + 1 entries and a block more;
@@ -59,5 +81,35 @@ struct linedup {
 // lowest position, which R - D keeps as they were. The scratch comes from a
 // frame of its own inside f.
 void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d);
+
+// The division's working remainder as runs (runs.hpp): runs[0..2k), in
+// storage with room for `room` runs.
+struct runremainder {
+  std::int32_t* runs;
+  std::size_t k;
+  std::size_t room;
+};
+
+// The division's lined-up divisor D = B * 2^shift as runs: D's runs
+// [0..2k), the runs of 0-bits between B's runs (gaps of them, in B's own
+// place), and the shift.
+struct linedupruns {
+  const std::int32_t* runs;
+  std::size_t k;
+  const std::int32_t* divisorGaps;
+  std::size_t gaps;
+  std::int32_t shift;
+};
+
+// The most runs that the remainder can hold after a subtraction of a
+// lined-up divisor of k runs from one of rest.k runs.
+std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns);
+
+// The division's subtraction R - D over runs, in place, for D <= R: rest has
+// room for RunRemainderRoom(rest.k, d.k) runs. The steps are those of
+// SubtractLinedUp: D's complement is B's gaps shifted, and T's run when T
+// lies one above D's top; below lo the remainder's runs stay as they are.
+// The scratch comes from a frame of its own inside f.
+void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns& d);
 
 }  // namespace Devedizu::positions

@@ -97,6 +97,9 @@ std::vector<Case> Cases() {
   // thread must give them back after a failure as after a success.
   const integers power = {std::int32_t{1} << 22};
   const integers ones = AllPositions(0, std::int32_t{1} << 21);
+  // (2^(2^20) + 1)^2 + 2^3 + 2^(2^19): sparse, divided and subtracted over
+  // the runs of 1-bits.
+  const integers sparse = {0, 3, 1 << 19, (1 << 20) + 1, 1 << 21};
   // Copies that never meet: their sum holds every position below 2^19.
   integers spaced;
   for (std::int32_t p = 0; p < (1 << 19); p += 512)
@@ -108,6 +111,8 @@ std::vector<Case> Cases() {
       {"SubtractBits over a wide span", power, {0}, "", Subtract},
       {"DivideBits", dividend, divisor, "", Divide},
       {"DivideBits over a wide span", power, {0}, "", Divide},
+      {"SubtractBits over runs", sparse, {0, 1 << 20}, "", Subtract},
+      {"DivideBits over runs", sparse, {0, 1 << 20}, "", Divide},
       {"DivideBits with a smaller dividend", divisor, dividend, "", Divide},
       {"MultiplyBits", dividend, divisor, "", Multiply},
       {"MultiplyBits with sums beyond the limit", spaced, AllPositions(0, 512), "", Multiply},

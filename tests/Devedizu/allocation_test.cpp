@@ -74,6 +74,14 @@ TEST_F(Allocations, EachRoutineAllocatesOnlyWhatItHandsBack) {
             }),
             2);
   EXPECT_EQ(count([&] { Devedizu::SubtractBits(dividend, divisor); }), 1);
+  // Over runs of 1-bits: (2^(2^20) + 1)^2 + 2^5 and 2^(2^20) + 1.
+  const integers sparse = {0, 5, (1 << 20) + 1, 1 << 21}, sparseDivisor = {0, 1 << 20};
+  EXPECT_EQ(count([&] { Devedizu::SubtractBits(sparse, sparseDivisor); }), 1);
+  EXPECT_EQ(count([&] {
+              integers q, r;
+              Devedizu::DivideBits(sparse, sparseDivisor, q, r);
+            }),
+            2);
   EXPECT_EQ(count([&] { Devedizu::AddBits(dividend, divisor); }), 1);
   EXPECT_EQ(count([&] { Devedizu::DecimalToBits(dividendText); }), 1);
   EXPECT_EQ(count([&] { Devedizu::BitsToDecimal(dividend); }), 1);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "gmp_bits.hpp"
 #include "gmp_number.hpp"
 #include "kernels/choice.hpp"
 #include "operands.hpp"
@@ -27,26 +28,14 @@ namespace {
 using Devedizu::integers;
 namespace kernels = Devedizu::kernels;
 
+using gmpref::Bits;
 using gmpref::Decimal;
 using gmpref::Number;
+using gmpref::SetBits;
 using testoperands::RandomBits;
 using testoperands::RandomSize;
 using testoperands::RandomText;
 using testoperands::Uniform;
-
-void SetBits(Number& n, const integers& a) {
-  mpz_set_ui(n.z, 0);
-  for (const std::int32_t e : a)
-    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(e));
-}
-
-integers Bits(const Number& n) {
-  integers a;
-  constexpr auto none = ~mp_bitcnt_t{0};
-  for (mp_bitcnt_t i = mpz_scan1(n.z, 0); i != none; i = mpz_scan1(n.z, i + 1))
-    a.push_back(static_cast<std::int32_t>(i));
-  return a;
-}
 
 std::string Decimal(const integers& a) {
   Number n;

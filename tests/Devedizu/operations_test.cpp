@@ -3,6 +3,7 @@
 // highest position, results that would pass it, texts that are not numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,39 @@ TEST(Shift, AShiftAboveTheHighestPositionThrowsAndChangesNothing) {
     EXPECT_THROW(x = Devedizu::ShiftUpBits(x, count), std::overflow_error);
     EXPECT_EQ(x, a) << "the output changed although the call failed";
   }
+}
+
+TEST(Shift, CountsAroundAndBeyondThe32BitRange) {
+  // Cut to 32 bits before the check, 2^32 would be a count of 0, 2^32 + 1 of
+  // 1 and 2^32 + 5 of 5: {5} would go down to {5}, {4} and {0}, and up
+  // unchanged. Every count here is above MaxPosition, so only zero goes up;
+  // and every entry here is below every count, so all goes down to zero,
+  // except the broken array's INT32_MAX at 2^31 - 1.
+  const std::uint64_t counts[] = {
+      (std::uint64_t{1} << 31) - 1, std::uint64_t{1} << 31,
+      (std::uint64_t{1} << 32) - 1, std::uint64_t{1} << 32,
+      (std::uint64_t{1} << 32) + 1, (std::uint64_t{1} << 32) + 5,
+      std::uint64_t{1} << 63,       ~std::uint64_t{0},
+  };
+  const std::vector<integers> operands = {
+      {}, {0}, {5}, {0, 7, 1000, Max}, {Max}, {INT32_MAX, 5, -3},
+  };
+  for (const integers& a : operands)
+    for (const std::uint64_t count : counts) {
+      SCOPED_TRACE(::testing::PrintToString(a) + " by " + std::to_string(count));
+      const bool below = std::all_of(a.begin(), a.end(), [count](std::int32_t e) {
+        return e < 0 || static_cast<std::uint64_t>(e) < count;
+      });
+      if (below) {
+        EXPECT_EQ(Devedizu::ShiftDownBits(a, count), integers());
+      }
+      if (a.empty()) {
+        EXPECT_EQ(Devedizu::ShiftUpBits(a, count), integers());
+      } else {
+        EXPECT_THROW(Devedizu::ShiftUpBits(a, count), std::overflow_error);
+      }
+    }
+  EXPECT_EQ(Devedizu::ShiftDownBits({INT32_MAX, 5, -3}, INT32_MAX), integers{0});
 }
 
 TEST(Bitwise, Edges) {

@@ -1,7 +1,10 @@
 // Arrays that break the invariant, and positions beyond the highest allowed,
 // through every routine: each call must end, stay within its arrays and
 // overflow nothing (the sanitizer build checks the last two). The results are
-// defined but carry no meaning, so beyond a few shapes they are not checked.
+// defined but carry no meaning, so beyond a few shapes they are not checked;
+// near the top of the range, the product and the shifts are held to what
+// their headers say of such arrays: an overflow_error, or a result that no
+// wrapped position stands in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,6 +206,126 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
       }
       ASSERT_TRUE(a == keepA && b == keepB) << "an operand changed";
     }
+}
+
+TEST(BrokenArrays, NearTheTopTheProductsLargestEntriesDecide) {
+  // Each row's product in either order: nothing where it throws, or what a
+  // one-entry operand gives, the other with its entry added to each of the
+  // other's entries where they stand. A check on the last entries in place of
+  // the largest lets {MaxPosition, 0} * {5} through as {INT32_MAX, 5}.
+  constexpr std::int32_t Max = Devedizu::MaxPosition;
+  const std::optional<integers> throws;
+  struct row {
+    integers a, b;
+    std::optional<integers> product;
+  };
+  const std::vector<row> rows = {
+      {{Max, 0}, {5}, throws},
+      {{Max, 0}, {1}, throws},
+      {{Max, Max}, {1}, throws},
+      {{5, Max, 0}, {1}, throws},
+      {{Highest, 5}, {0}, throws},
+      {{Highest, 0, 7}, {0}, throws},
+      {{0, Highest}, {0}, throws},  // ascending, but above the highest position
+      {{Highest, -5}, {0}, throws},
+      {{Max, -5}, {1, 0}, throws},  // longer operands, the same check
+      {{3, 1}, {Max - 2, Max}, throws},
+      {{Highest, Lowest}, {0, 0}, throws},
+      {{Max, 0}, {0}, integers{Max, 0}},
+      {{Max - 5, 0}, {5}, integers{Max, 5}},
+      {{5, Max - 1, 0}, {1}, integers{6, Max, 1}},
+      {{0, 0}, {Max}, integers{Max, Max}},
+      {{Max, -5}, {0}, integers{Max, -5}},
+      {{-5, Max}, {-1}, integers{-6, Max - 1}},
+      {{Highest, 0}, {-1}, integers{Max, -1}},  // the other's -1 brings the sum back
+      {{Highest}, {Lowest}, integers{-1}},
+      {{Lowest, Highest}, {-1}, integers{Lowest, Max}},  // held at INT32_MIN, not wrapped
+      {{Lowest}, {Lowest}, integers{Lowest}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.a) + " * " + ::testing::PrintToString(r.b));
+    EXPECT_EQ(Product(r.a, r.b), r.product);
+    EXPECT_EQ(Product(r.b, r.a), r.product);
+  }
+}
+
+TEST(BrokenArrays, NearTheTopNoProductHoldsAPositionAboveTheHighest) {
+  // Operands of several entries each, whose largest entries add up to at
+  // most MaxPosition: the product means nothing, but every partial sum is
+  // looked at, so it either throws or stays at or below MaxPosition. In the
+  // first rows a carry reaches MaxPosition + 1.
+  constexpr std::int32_t Max = Devedizu::MaxPosition;
+  const std::vector<std::pair<integers, integers>> rows = {
+      {{Max - 1, Max - 1}, {0, 1}},
+      {{Max, Max}, {0, 0}},
+      {{0, Max - 1, Max - 1}, {0, 1, 0}},
+      {{Max - 1, 0}, {1, 0}},
+      {{0, Max - 1, 0}, {1, 0}},
+      {{Max, 0}, {0, 0}},
+      {{5, Max - 3, 0}, {2, 1}},
+      {{Max, -1}, {0, -1}},
+      {{-5, Max}, {0, -3}},
+      {{Max - 2, 0, Max - 2}, {1, 0, 1}},
+      {{Lowest, Max}, {0, Lowest}},
+  };
+  for (const auto& [a, b] : rows) {
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      SCOPED_TRACE(::testing::PrintToString(x) + " * " + ::testing::PrintToString(y));
+      const std::optional<integers> product = Product(x, y);
+      if (product) {
+        EXPECT_TRUE(std::all_of(product->begin(), product->end(), [](std::int32_t e) {
+          return e <= Max;
+        })) << ::testing::PrintToString(*product);
+      }
+      EXPECT_EQ(Product(x, y), product);
+    }
+  }
+}
+
+TEST(BrokenArrays, NearTheTopTheShiftsGiveWhatTheirHeaderSays) {
+  // Up: nothing where it throws, because the largest entry, wherever it
+  // stands, or the count alone goes above MaxPosition; otherwise the count
+  // added to each entry where it stands. Down: the entries at or above the
+  // count, less the count, where they stand. A check on the last entry in
+  // place of the largest takes {MaxPosition, 0} up by 5 through a signed
+  // overflow.
+  constexpr std::int32_t Max = Devedizu::MaxPosition;
+  const std::optional<integers> throws;
+  struct row {
+    integers a;
+    std::uint64_t count;
+    std::optional<integers> up;
+    integers down;
+  };
+  const auto big = [](std::int64_t count) { return static_cast<std::uint64_t>(count); };
+  const std::vector<row> rows = {
+      {{Max, 0}, 5, throws, {Max - 5}},
+      {{Max, 0}, 1, throws, {Max - 1}},
+      {{Max, 0}, 0, integers{Max, 0}, {Max, 0}},
+      {{Highest, 5}, 0, throws, {Highest, 5}},
+      {{Highest, 5}, 5, throws, {Highest - 5, 0}},
+      {{Highest, 0, 7}, 7, throws, {Highest - 7, 0}},
+      {{5, Max, 0}, 1, throws, {4, Max - 1}},
+      {{3, Highest, 3}, 3, throws, {0, Highest - 3, 0}},
+      {{Highest, -5, Lowest, 0}, 0, throws, {Highest, 0}},
+      {{Highest, Lowest}, big(Highest), throws, {0}},
+      {{5, Max - 1, 0}, 1, integers{6, Max, 1}, {4, Max - 2}},
+      {{Max - 5, 0}, 5, integers{Max, 5}, {Max - 10}},
+      {{-5, 3}, big(Max - 3), integers{Max - 8, Max}, {}},
+      {{Lowest, 0}, big(Max), integers{-2, Max}, {}},
+      {{Lowest, -1}, big(Max), integers{-2, Max - 1}, {}},
+      {{Lowest}, big(Max) + 1, throws, {}},  // a count above MaxPosition, whatever the entries
+      {{-1, -2}, 0, integers{-1, -2}, {}},   // negative entries go down whatever the count
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.a) + " by " + std::to_string(r.count));
+    try {
+      EXPECT_EQ(std::optional(Devedizu::ShiftUpBits(r.a, r.count)), r.up);
+    } catch (const std::overflow_error&) {
+      EXPECT_EQ(std::nullopt, r.up) << "shifting up threw";
+    }
+    EXPECT_EQ(Devedizu::ShiftDownBits(r.a, r.count), r.down);
+  }
 }
 
 TEST(BrokenArrays, ANegativeSmallerOperandDoesNotWalkPastTheEndMarker) {

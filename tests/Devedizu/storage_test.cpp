@@ -59,6 +59,8 @@ TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
   Random random(3);
   const integers a = CoinTosses(random, 3300), b = CoinTosses(random, 330);
   const integers power = {1 << 22};
+  // (2^(2^20) + 1)^2 + 2^7: sparse, divided and subtracted over runs.
+  const integers sparse = {0, 7, (1 << 20) + 1, 1 << 21};
   const std::string nines(1000, '9');
   struct Case {
     const char* name;
@@ -84,6 +86,9 @@ TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
       {"sum with carries", [&] { return of(Devedizu::AddBits(a, a)); }},
       {"difference", [&] { return of(Devedizu::SubtractBits(a, b)); }},
       {"difference 2^(2^22) - 1", [&] { return of(Devedizu::SubtractBits(power, {0})); }},
+      {"difference over runs", [&] { return of(Devedizu::SubtractBits(sparse, {0, 1 << 20})); }},
+      {"quotient over runs", [&] { return of(quotient(sparse, {0, 1 << 20}).first); }},
+      {"remainder over runs", [&] { return of(quotient(sparse, {0, 1 << 20}).second); }},
       {"merge",
        [&] {
          integers x = a, y = b;

@@ -2,14 +2,26 @@
 //
 // Operands are read only and count as the values they hold at the call, so a
 // result may go to the same variable as an operand. Results are new arrays
-// that share nothing with the operands. Time and memory grow with the span of
-// the positions involved, not just with the number of entries: a subtraction
-// lists every position from the smaller operand's lowest to the larger's
-// highest, so SubtractBits({n}, {0}) works in n entries, and a division does
-// that once per quotient bit. A span too large for memory throws
-// std::bad_alloc, with the operands and outputs as they were; as after any
-// call, the thread's kept storage is given back when it is above
-// KeptStorageLimit, and kept otherwise.
+// that share nothing with the operands.
+//
+// Costs, with m and n the operands' numbers of entries. The addition and the
+// merge: m + n. The subtraction lists the smaller operand's 0-bits from its
+// lowest position to the larger's highest, the span: where the span is at
+// most eight times m + n, one entry a position, in time and memory of the
+// span plus m + n; where it is wider, as runs of consecutive positions, in
+// time and memory of the operands' entries and the difference's, whatever
+// the span: {1, 2^29 + 1, 2^30} - {0, 2^29 + 1, 2^30} = {0} takes a few
+// steps. The span still counts where the difference is itself long:
+// SubtractBits({n}, {0}) is 2^n - 1, which has n entries. A division makes
+// one subtraction per 1-bit of the quotient: over the divisor's span, one
+// entry a position, or, for a divisor whose span is more than eight times
+// its entries, over the runs of the divisor and of the remainder for as long
+// as those are few, so that (2^N + 1)^2 / (2^N + 1) takes two steps and a
+// few entries of memory whatever N.
+//
+// A result too large for memory throws std::bad_alloc, with the operands and
+// outputs as they were; as after any call, the thread's kept storage is given
+// back when it is above KeptStorageLimit, and kept otherwise.
 #pragma once
 
 #include "Devedizu/export.hpp"

@@ -29,6 +29,14 @@ namespace Devedizu {
 // 2^(MaxPosition + 1), throws std::overflow_error; the operands are as they
 // were and nothing is handed back. Out of memory throws std::bad_alloc the
 // same way.
+//
+// On arrays that break the invariant the largest entries count, wherever they
+// stand: when the largest entry of a plus the largest of b is above
+// MaxPosition, it throws the same way. Otherwise a one-entry operand {k}
+// gives the other with k added to every entry, in the order they stand (an
+// entry that would go below INT32_MIN stays there); any other result carries
+// no meaning but holds no entry above MaxPosition, since a partial sum that
+// reaches above it throws too.
 DEVEDIZU_API integers MultiplyBits(const integers& a, const integers& b);
 
 }  // namespace Devedizu

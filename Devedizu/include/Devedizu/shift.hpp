@@ -18,12 +18,23 @@ namespace Devedizu {
 //
 // A result that needs a position above MaxPosition (a nonzero a whose
 // highest position plus count is above it; a count passed as a negative int
-// becomes a huge one) throws std::overflow_error, with a as it was.
+// becomes a huge one) throws std::overflow_error, with a as it was. The whole
+// 64-bit count counts: 2^32 is not 0.
+//
+// On an array that breaks the invariant its largest entry is its highest
+// position, wherever it stands, and a count above MaxPosition throws whatever
+// the entries; otherwise count is added to every entry, in the order they
+// stand.
 DEVEDIZU_API integers ShiftUpBits(const integers& a, std::uint64_t count);
 
 // Gives a div 2^count, rounded down: count taken from every position, and the
-// positions below count dropped. A count above every position gives zero.
+// positions below count dropped. A count above every position gives zero,
+// and the whole 64-bit count counts: {5} by 2^32 is zero, not {5}.
 // Cost: one step per entry of a.
+//
+// On an array that breaks the invariant the entries at or above count stay,
+// count taken from each, in the order they stand; the others go, negative
+// ones whatever the count.
 DEVEDIZU_API integers ShiftDownBits(const integers& a, std::uint64_t count);
 
 }  // namespace Devedizu

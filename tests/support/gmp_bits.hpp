@@ -1,0 +1,29 @@
+// Bit-position numbers to and from GMP's, bit by bit, for the tests that hold them to GMP.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+
+#include "Devedizu/integers.hpp"
+#include "gmp_number.hpp"
+
+namespace gmpref {
+
+// n becomes the number whose 1-bits are the entries of a.
+inline void SetBits(Number& n, const Devedizu::integers& a) {
+  mpz_set_ui(n.z, 0);
+  for (const std::int32_t e : a)
+    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(e));
+}
+
+// The positions of n's 1-bits, ascending.
+inline Devedizu::integers Bits(const Number& n) {
+  Devedizu::integers a;
+  constexpr auto none = ~mp_bitcnt_t{0};
+  for (mp_bitcnt_t i = mpz_scan1(n.z, 0); i != none; i = mpz_scan1(n.z, i + 1))
+    a.push_back(static_cast<std::int32_t>(i));
+  return a;
+}
+
+}  // namespace gmpref
