@@ -70,13 +70,10 @@ integers OneByOne(operation op, const integers& a, const integers& b) {
   return out;
 }
 
-// A routine of the set operations' contract on a[0..m) and b[0..n): the
-// result in an array with the room and the slack, the slack filled with a
-// value that would show in a result that kept it.
-using routine = std::size_t (*)(operation, const std::int32_t*, std::size_t, const std::int32_t*,
-                                std::size_t, std::int32_t*);
-
-integers Through(routine r, operation op, const integers& a, const integers& b) {
+// A routine of the set operations' contract (kernels::combination) on a and
+// b: the result in an array with the room and the slack, the slack filled
+// with a value that would show in a result that kept it.
+integers Through(kernels::combination r, operation op, const integers& a, const integers& b) {
   integers out(kernels::Room(op, a.size(), b.size()) + Devedizu::positions::Slack, INT32_MIN);
   const std::size_t length = r(op, a.data(), a.size(), b.data(), b.size(), out.data());
   EXPECT_LE(length, kernels::Room(op, a.size(), b.size()));

@@ -5,8 +5,8 @@
 // inputs have two entries or more left and needs no room after their ends.
 // Then one input has its last entry left, and that entry meets the rest of
 // the other by the galloping's step (set_operations_gallop.cpp): the entries
-// below it go through as a block, and it is either in the other list or not. Its contract is in
-// set_operations.hpp.
+// below it go through as a block, and it is either in the other list or not.
+// Its contract is in set_operations.hpp.
 
 #include <cstddef>
 #include <cstdint>
