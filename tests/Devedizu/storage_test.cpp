@@ -86,9 +86,18 @@ TEST(Results, HoldAtMostAFewEntriesMoreThanTheyNeed) {
       {"sum with carries", [&] { return of(Devedizu::AddBits(a, a)); }},
       {"difference", [&] { return of(Devedizu::SubtractBits(a, b)); }},
       {"difference 2^(2^22) - 1", [&] { return of(Devedizu::SubtractBits(power, {0})); }},
-      {"difference over runs", [&] { return of(Devedizu::SubtractBits(sparse, {0, 1 << 20})); }},
-      {"quotient over runs", [&] { return of(quotient(sparse, {0, 1 << 20}).first); }},
-      {"remainder over runs", [&] { return of(quotient(sparse, {0, 1 << 20}).second); }},
+      {"difference over runs",
+       [&] {
+         return of(Devedizu::SubtractBits(sparse, {0, 1 << 20}));
+       }},
+      {"quotient over runs",
+       [&] {
+         return of(quotient(sparse, {0, 1 << 20}).first);
+       }},
+      {"remainder over runs",
+       [&] {
+         return of(quotient(sparse, {0, 1 << 20}).second);
+       }},
       {"merge",
        [&] {
          integers x = a, y = b;
