@@ -40,14 +40,14 @@ integers Bitwise(operation op, const integers& a, const integers& b) {
   const std::size_t m = a.size(), n = b.size();
   std::int32_t* const out = positions::Working(call, kernels::Room(op, m, n)).data();
   std::size_t length;
-  if (Skewed(m, n, kernels::GallopRatioOfEvery))
+  const bool anyArrays = Skewed(m, n, kernels::GallopRatioOfEvery);
+  const bool canonical = !anyArrays && positions::BothCanonical(a, b);
+  if (anyArrays || (canonical && Skewed(m, n, kernels::GallopRatio())))
     length = kernels::Gallop(op, a.data(), m, b.data(), n, out);
-  else if (!positions::BothCanonical(a, b))
-    length = kernels::CombinePlain(op, a.data(), m, b.data(), n, out);
-  else if (Skewed(m, n, kernels::GallopRatio()))
-    length = kernels::Gallop(op, a.data(), m, b.data(), n, out);
-  else
+  else if (canonical)
     length = kernels::Combine(op, a.data(), m, b.data(), n, out);
+  else
+    length = kernels::CombinePlain(op, a.data(), m, b.data(), n, out);
   return integers(out, out + length);
 }
 
