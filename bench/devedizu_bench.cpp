@@ -52,10 +52,11 @@ const Operands& Battery() {
   return operands;
 }
 
-// A digit text of n digits with no leading zero, the same for every run.
-std::string Digits(int n) {
+// A digit text of n digits with no leading zero, the same for every run;
+// another seed gives another text.
+std::string Digits(int n, std::uint32_t seed = 12345) {
   std::string text;
-  std::uint32_t state = 12345;
+  std::uint32_t state = seed;
   for (int i = 0; i < n; ++i) {
     state = state * 1103515245u + 12345u;
     text += static_cast<char>('0' + (state >> 16) % 10);
@@ -390,6 +391,16 @@ void BM_DivideBitsGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_DivideBitsGrowth)->Apply(GrowthArgs);
 
+void BM_MultiplyBitsGrowth(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const integers a = Devedizu::DecimalToBits(Digits(n));
+  const integers b = Devedizu::DecimalToBits(Digits(n, 54321));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_MultiplyBitsGrowth)->Apply(GrowthArgs);
+
 // GMP doing the same three jobs on the same texts, for the chart beside.
 void BM_GmpSetStrGrowth(benchmark::State& state) {
   const std::string text = Digits(static_cast<int>(state.range(0)));
@@ -425,6 +436,18 @@ void BM_GmpDivideGrowth(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_GmpDivideGrowth)->Apply(GrowthArgs);
+
+void BM_GmpMulGrowth(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const Number a(Digits(n)), b(Digits(n, 54321));
+  Number product;
+  for (auto _ : state) {
+    mpz_mul(product.z, a.z, b.z);
+    benchmark::ClobberMemory();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_GmpMulGrowth)->Apply(GrowthArgs);
 
 // --- Sparse numbers and dense ones, beside GMP -------------------------------
 //
@@ -646,6 +669,57 @@ void BM_DivideBitsBillion(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DivideBitsBillion)->Unit(benchmark::kMicrosecond);
+
+// --- Products, beside GMP ----------------------------------------------------
+//
+// Dense factors of a given number of decimal digits each (both the same
+// count, or the first and the second apart: range 0 and range 1), squares,
+// and the sparse product of two numbers of 64 entries below 2^28. Each case
+// times ours and GMP's mpz_mul in alternation (Alternate), so that the ratio
+// "vs_gmp" is taken under one load.
+
+void ProductDigits(benchmark::internal::Benchmark* b) {
+  for (const int digits : {20, 100, 1000, 10000})
+    b->Args({digits, digits});
+  // Unbalanced: a long factor and a short one.
+  for (const auto& [m, n] : {std::pair{1000, 20}, {10000, 100}, {10000, 1000}, {30000, 3000}})
+    b->Args({m, n});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+// MultiplyBits(a, b) and, `theirs` times as often, GMP's mpz_mul on the
+// same values, in alternation.
+void ProductsVsGmp(benchmark::State& state, int theirs, const integers& a, const integers& b) {
+  Number na, nb, product;
+  SetBits(na, a);
+  SetBits(nb, b);
+  Alternate(
+      state, theirs, [&] { benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b)); },
+      [&] {
+        mpz_mul(product.z, na.z, nb.z);
+        benchmark::ClobberMemory();
+      });
+  state.counters["entries"] = static_cast<double>(a.size() + b.size());
+}
+
+void BM_MultiplyBitsVsGmp(benchmark::State& state) {
+  const integers a = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(0))));
+  const integers b = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(1)), 54321));
+  ProductsVsGmp(state, 64, a, b);
+}
+BENCHMARK(BM_MultiplyBitsVsGmp)->Apply(ProductDigits);
+
+void BM_SquareVsGmp(benchmark::State& state) {
+  const integers a = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(0))));
+  ProductsVsGmp(state, 64, a, a);
+}
+BENCHMARK(BM_SquareVsGmp)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+// Two numbers of 64 entries below 2^28: 2^28 bits are 32 MiB to GMP.
+void BM_MultiplyBitsSparseVsGmp(benchmark::State& state) {
+  ProductsVsGmp(state, 1, Sparse(64, 28, 1), Sparse(64, 28, 2));
+}
+BENCHMARK(BM_MultiplyBitsSparseVsGmp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

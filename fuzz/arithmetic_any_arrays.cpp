@@ -13,6 +13,7 @@
 
 #include "arrays.hpp"
 #include "kernels/choice.hpp"
+#include "multiply.hpp"
 
 using Devedizu::integers;
 namespace kernels = Devedizu::kernels;
@@ -63,10 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Devedizu::ShiftUpBits(a, count);
   } catch (const std::overflow_error&) {
   }
-  try {
-    Devedizu::MultiplyBits(a, b);
-  } catch (const std::overflow_error&) {
-  }
+  // The split tried down to two entries, as its sums say, gives what the
+  // product gives, or throws as it does.
+  const auto product = [&keepA, &keepB](Devedizu::positions::splitting how) {
+    try {
+      return std::pair{Devedizu::positions::MultiplyWith(keepA, keepB, how), false};
+    } catch (const std::overflow_error&) {
+      return std::pair{integers(), true};
+    }
+  };
+  if (product(Devedizu::positions::Chosen) != product({2, true})) std::abort();
 
   // A subtraction lists every position between its operands' lowest and
   // highest, and a division takes a step per quotient bit, so both cost in

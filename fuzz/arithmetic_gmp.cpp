@@ -16,11 +16,13 @@
 #include "arrays.hpp"
 #include "divide.hpp"
 #include "kernels/choice.hpp"
+#include "multiply.hpp"
 #include "positions.hpp"
 #include "subtract.hpp"
 
 using Devedizu::integers;
 namespace kernels = Devedizu::kernels;
+namespace positions = Devedizu::positions;
 
 namespace {
 
@@ -57,6 +59,14 @@ void FarChecks(const integers& a, const integers& b, const integers& product, st
   const std::int64_t top = product.back() + static_cast<std::int64_t>(by);
   Check(threw == (top > Devedizu::MaxPosition));
   if (!threw) Check(farProduct == Devedizu::ShiftUpBits(product, by));
+  // The same at the top through the split at every length.
+  bool splitThrew = false;
+  try {
+    Check(positions::MultiplyWith(a, high, {2, false}) == farProduct);
+  } catch (const std::overflow_error&) {
+    splitThrew = true;
+  }
+  Check(splitThrew == threw);
   // a lies wholly below its partner moved up: or and xor join the two.
   integers joined = a;
   joined.insert(joined.end(), high.begin(), high.end());
@@ -69,8 +79,12 @@ void FarChecks(const integers& a, const integers& b, const integers& product, st
 // The routines that take the addition's hot step, on the kernel chosen now:
 // against GMP's sum and difference of a and b, and its quotient and remainder
 // (unset when b is zero); the product of a and b divided by b gives a back.
+// The product split and cut down to two entries, whatever its sums say and
+// as they say, gives what the tree gives.
 void SumsAndQuotients(const integers& a, const integers& b, const integers& product,
                       const mpz_t sum, const mpz_t difference, const mpz_t q, const mpz_t r) {
+  Check(positions::MultiplyWith(a, b, {2, false}) == product);
+  Check(positions::MultiplyWith(b, a, {3, true}) == product);
   Check(Same(Devedizu::AddBits(a, b), sum));
   Check(Same(Devedizu::SubtractBits(a, b), difference));
   Check(Same(Devedizu::SubtractBits(b, a), difference));
@@ -106,11 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ToMpz(a, x);
   ToMpz(b, y);
 
-  // The product does not take the hot step; the division of it by b does.
-  const integers product = Devedizu::MultiplyBits(a, b);
+  // The tree's product below the threshold; the split's, the additions of
+  // it and the division of it by b take the hot step.
+  const integers product = positions::MultiplyWith(a, b, positions::TreeOnly);
   mpz_mul(r, x, y);
   Check(Same(product, r));
-  Check(Devedizu::MultiplyBits(b, a) == product);
+  Check(Devedizu::MultiplyBits(a, b) == product && Devedizu::MultiplyBits(b, a) == product);
   mpz_add(sum, x, y);
   mpz_sub(difference, x, y);
   mpz_abs(difference, difference);
@@ -130,17 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kernels::Use(chosen);
   // The subtraction and the division with their working numbers held each
   // way, whatever the span would choose.
-  for (const Devedizu::positions::layout held :
-       {Devedizu::positions::layout::entries, Devedizu::positions::layout::runs}) {
+  for (const positions::layout held : {positions::layout::entries, positions::layout::runs}) {
     {
       Devedizu::arena::frame f;
-      const std::span<const std::int32_t> d = Devedizu::positions::SubtractUsingUp(
-          f, Devedizu::positions::CopyInto(f, a), Devedizu::positions::CopyInto(f, b), true, held);
+      const std::span<const std::int32_t> d = positions::SubtractUsingUp(
+          f, positions::CopyInto(f, a), positions::CopyInto(f, b), true, held);
       Check(Same(integers(d.begin(), d.end()), difference));
     }
     if (!b.empty()) {
       integers quotient, remainder;
-      Devedizu::positions::DivideHeld(a, b, quotient, remainder, held);
+      positions::DivideHeld(a, b, quotient, remainder, held);
       Check(Same(quotient, q) && Same(remainder, r));
     }
   }

@@ -104,6 +104,11 @@ std::vector<Case> Cases() {
   integers spaced;
   for (std::int32_t p = 0; p < (1 << 19); p += 512)
     spaced.push_back(p);
+  // The same four times as long: with a factor too short to split, the
+  // tree's stack of sums grows beyond the limit.
+  integers spacedLonger;
+  for (std::int32_t p = 0; p < (1 << 21); p += 512)
+    spacedLonger.push_back(p);
   return {
       {"AddBits", dividend, divisor, "", Add},
       {"AddBits of long operands", ones, {0}, "", Add},
@@ -116,6 +121,12 @@ std::vector<Case> Cases() {
       {"DivideBits with a smaller dividend", divisor, dividend, "", Divide},
       {"MultiplyBits", dividend, divisor, "", Multiply},
       {"MultiplyBits with sums beyond the limit", spaced, AllPositions(0, 512), "", Multiply},
+      // Dense factors of like spans split in halves, and a factor that
+      // spans far less than the other meets it in windows.
+      {"MultiplyBits by the tree with sums beyond the limit", spacedLonger, AllPositions(0, 255),
+       "", Multiply},
+      {"MultiplyBits split in halves", dividend, dividend, "", Multiply},
+      {"MultiplyBits cut into windows", dividend, AllPositions(0, 300), "", Multiply},
       {"ShiftUpBits", dividend, {}, "", ShiftUp},
       {"ShiftDownBits", dividend, {}, "", ShiftDown},
       {"OrBits, AndBits and XorBits", dividend, divisor, "", Bitwise},

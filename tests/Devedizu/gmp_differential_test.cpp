@@ -20,6 +20,7 @@
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
 #include "kernels/choice.hpp"
+#include "multiply.hpp"
 #include "operands.hpp"
 #include "running_kernels.hpp"
 
@@ -362,6 +363,254 @@ TEST(Differential, MultiplyBitsMultipliesInEitherOrder) {
       Devedizu::DivideBits(got, b, q, r);
       ASSERT_EQ(q, a) << "(a * b) / b\n" << Operands(a, b);
       ASSERT_TRUE(r.empty()) << "(a * b) mod b\n" << Operands(a, b);
+    }
+  }
+}
+
+// ---- The product's ways: the tree, the split and the cut ---------------------
+
+namespace positions = Devedizu::positions;
+constexpr std::size_t Threshold = positions::SplitThreshold;
+
+// A dense number of exactly `count` entries from `from` up, each position a
+// coin toss.
+integers DenseEntries(Random& random, std::size_t count, std::int32_t from = 0) {
+  integers a;
+  for (std::int32_t p = from; a.size() < count; ++p)
+    if (random() % 2 == 1) a.push_back(p);
+  return a;
+}
+
+// All positions from `from` to below `to`: 2^to - 2^from.
+integers Ones(std::int32_t from, std::int32_t to) {
+  integers a;
+  for (std::int32_t p = from; p < to; ++p)
+    a.push_back(p);
+  return a;
+}
+
+integers MovedUp(integers a, std::int32_t by) {
+  for (auto& e : a)
+    e += by;
+  return a;
+}
+
+// a * b by GMP.
+integers ProductByGmp(const integers& a, const integers& b) {
+  Number na, nb, product;
+  SetBits(na, a);
+  SetBits(nb, b);
+  mpz_mul(product.z, na.z, nb.z);
+  return Bits(product);
+}
+
+// A pair of factors for the product's ways, and whether they span no more
+// than a few times their entries, so that a split that the sums do not
+// choose (splitting without byCost) still costs what a dense product costs.
+struct factors {
+  std::string shape;
+  integers a, b;
+  bool denseEnough;
+};
+
+std::vector<factors> ProductShapes(Random& random) {
+  std::vector<factors> rows;
+  const auto add = [&](std::string shape, integers a, integers b, bool denseEnough) {
+    rows.push_back({std::move(shape), std::move(a), std::move(b), denseEnough});
+  };
+  // At the threshold, one below and one above, in either factor.
+  for (const std::size_t m : {Threshold - 1, Threshold, Threshold + 1})
+    for (const std::size_t n : {Threshold - 1, Threshold, Threshold + 1})
+      add("dense " + std::to_string(m) + " x " + std::to_string(n), DenseEntries(random, m),
+          DenseEntries(random, n), true);
+  // Deep splits, and factors that start far above position 0.
+  add("dense 1500 x 1400", DenseEntries(random, 1500), DenseEntries(random, 1400), true);
+  add("dense from 5000 and 77", DenseEntries(random, 700, 5000), DenseEntries(random, 650, 77),
+      true);
+  // Squares, of coin tosses and of runs of ones: (2^n - 1)^2 and
+  // (2^n - 1)(2^m - 1), whose sums carry the furthest.
+  const integers square = DenseEntries(random, 900);
+  add("square", square, square, true);
+  add("(2^700 - 1)^2", Ones(0, 700), Ones(0, 700), true);
+  add("(2^700 - 1)(2^400 - 1)", Ones(0, 700), Ones(0, 400), true);
+  add("(2^900 - 2^300)(2^555 - 1)", Ones(300, 900), Ones(0, 555), true);
+  add("runs", testoperands::Runs(random, 2000), testoperands::Runs(random, 1900), true);
+  // Unlike lengths and spans: cut into windows, at the edge where the
+  // narrower factor spans half of the wider, and just past it.
+  add("dense 3000 x 300", DenseEntries(random, 3000), DenseEntries(random, 300), true);
+  add("dense 3000 x 20", DenseEntries(random, 3000), DenseEntries(random, 20), true);
+  const integers wide = Ones(0, 1200), half = Ones(0, 600), more = Ones(0, 601);
+  add("span 1200 x span 600", wide, half, true);
+  add("span 1200 x span 601", wide, more, true);
+  add("dense 2000 x runs 500", DenseEntries(random, 2000), testoperands::Runs(random, 500), true);
+  // One factor sparse and one dense, over like spans and over unlike ones,
+  // and two sparse ones, which the sums turn away from the split.
+  add("sparse x dense, one span", SparseBits(random, 400, 4000), DenseEntries(random, 2000), false);
+  add("sparse 2^18 x dense", SparseBits(random, 400, 1 << 18), DenseEntries(random, 300), false);
+  add("sparse x sparse", SparseBits(random, 300, 1 << 20), SparseBits(random, 300, 1 << 20), false);
+  return rows;
+}
+
+// The split and the cut against GMP and against the tree alone on the same
+// factors: MultiplyBits as it chooses, the tree alone, and the split tried
+// at every length down to two entries.
+TEST_P(DifferentialOnEachKernel, MultiplyBitsGivesWhatTheTreeAndGmpGiveOnEveryWay) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 20);
+  for (const factors& row : ProductShapes(random)) {
+    SCOPED_TRACE(row.shape);
+    const integers& a = row.a;
+    const integers& b = row.b;
+    const integers expected = ProductByGmp(a, b);
+    ASSERT_EQ(Devedizu::MultiplyBits(a, b), expected) << Operands(a, b);
+    ASSERT_EQ(Devedizu::MultiplyBits(b, a), expected) << Operands(a, b);
+    ASSERT_EQ(positions::MultiplyWith(a, b, positions::TreeOnly), expected) << Operands(a, b);
+    for (const std::size_t threshold : {2, 3, 16}) {
+      ASSERT_EQ(positions::MultiplyWith(a, b, {threshold, true}), expected)
+          << "threshold " << threshold << "\n"
+          << Operands(a, b);
+    }
+    if (!row.denseEnough) continue;
+    for (const std::size_t threshold : {2, 5, 64}) {
+      ASSERT_EQ(positions::MultiplyWith(a, b, {threshold, false}), expected)
+          << "threshold " << threshold << " whatever the sums\n"
+          << Operands(a, b);
+    }
+  }
+}
+
+// Random shapes of all kinds split down to two entries, against GMP.
+TEST_P(DifferentialOnEachKernel, MultiplyBitsSplitAtEveryLengthOnRandomShapes) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 21);
+  for (int i = 0; i < 300; ++i) {
+    const integers a = RandomBits(random, RandomSize(random));
+    const integers b = i % 5 == 0 ? a : RandomBits(random, RandomSize(random));
+    const integers expected = ProductByGmp(a, b);
+    ASSERT_EQ(positions::MultiplyWith(a, b, {2, true}), expected) << Operands(a, b);
+    ASSERT_EQ(positions::MultiplyWith(b, a, {4, false}), expected) << Operands(a, b);
+  }
+}
+
+// Which ways a product takes: the tree below the threshold, the split from
+// it on, the cut where one factor spans at most half of what the other
+// does, and the tree again for sparse factors, whose sums do not fold.
+TEST(Product, TakesTheWayThatItsFactorsCallFor) {
+  Random random(Seed() + 22);
+  struct row {
+    std::string shape;
+    integers a, b;
+    positions::splitting how;
+    positions::ways expected;
+  };
+  const integers below = DenseEntries(random, Threshold - 1);
+  const integers at = DenseEntries(random, Threshold);
+  const std::vector<row> rows = {
+      {"dense, one below the threshold",
+       below,
+       DenseEntries(random, Threshold + 40),
+       positions::Chosen,
+       {1, 0, 0}},
+      // One split, whose three parts hold about half as many entries.
+      {"dense, at the threshold",
+       at,
+       DenseEntries(random, Threshold),
+       positions::Chosen,
+       {3, 1, 0}},
+      {"at a threshold of its own", at, at, {Threshold, false}, {3, 1, 0}},
+      {"one below a threshold of its own", at, at, {Threshold + 1, false}, {1, 0, 0}},
+      // 3000 coin tosses span about 6000 positions; their windows as wide as
+      // the threshold's run of ones hold about half as many entries, and
+      // each meets the ones by the tree.
+      {"cut", DenseEntries(random, 3000), Ones(0, Threshold), positions::Chosen, {0, 0, 1}},
+      // Sums that do not fold: the tree, unless told to split whatever the
+      // sums say.
+      {"sparse",
+       SparseBits(random, 300, 1 << 20),
+       SparseBits(random, 300, 1 << 20),
+       positions::Chosen,
+       {1, 0, 0}},
+      {"sparse, whatever the sums",
+       SparseBits(random, 300, 1 << 12),
+       SparseBits(random, 300, 1 << 12),
+       {Threshold, false},
+       {0, 1, 0}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shape);
+    const positions::ways before = positions::taken;
+    positions::MultiplyWith(r.a, r.b, r.how);
+    const positions::ways after = positions::taken;
+    const std::uint64_t trees = after.trees - before.trees;
+    const std::uint64_t splits = after.splits - before.splits;
+    EXPECT_EQ(after.cuts - before.cuts, r.expected.cuts);
+    if (r.expected.cuts > 0) {
+      EXPECT_EQ(splits, 0u);
+      EXPECT_GT(trees, 1u) << "a tree for each window";
+    } else if (r.expected.trees == 0) {
+      // The split's parts split again as long as they hold enough entries.
+      EXPECT_GE(splits, r.expected.splits);
+    } else {
+      EXPECT_EQ(splits, r.expected.splits);
+      EXPECT_EQ(trees, r.expected.trees);
+    }
+  }
+}
+
+// Products at the top: factors moved up so that their highest positions
+// add up to MaxPosition - 1 or MaxPosition, through the split as through the
+// tree. (2^w - 1)^2 has its highest position at 2w - 1, one above the sum of
+// its factors' highest: at MaxPosition - 1 it fits exactly, at MaxPosition it
+// needs MaxPosition + 1 and throws. 2^(w - 1) plus a few low bits, squared,
+// stays below the carry and fits at MaxPosition.
+TEST(Product, ThrowsExactlyWhenItNeedsAPositionAboveTheHighest) {
+  Random random(Seed() + 23);
+  constexpr std::int32_t Max = Devedizu::MaxPosition;
+  const std::int32_t w = static_cast<std::int32_t>(Threshold) + 44;
+  const integers ones = Ones(0, w);
+  integers lowBits = DenseEntries(random, 60);
+  lowBits.push_back(w - 1);
+  struct row {
+    std::string shape;
+    integers a, b;
+    bool throws;
+  };
+  // Each factor's highest position is w - 1; the two are moved up by
+  // `sum` - 2(w - 1) between them, unevenly.
+  const auto up = [&](const integers& x, const integers& y, std::int32_t sum, bool throws) {
+    const std::int32_t by = sum - 2 * (w - 1);
+    return row{"highest positions adding up to " + std::to_string(sum), MovedUp(x, by / 3),
+               MovedUp(y, by - by / 3), throws};
+  };
+  const std::vector<row> rows = {
+      up(ones, ones, Max - 1, false),
+      up(ones, ones, Max, true),
+      up(lowBits, lowBits, Max, false),
+      up(ones, lowBits, Max, true),
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shape);
+    // The same product far below the top, moved up.
+    const std::int32_t by = r.a.front() + r.b.front();
+    const integers low =
+        Devedizu::MultiplyBits(MovedUp(r.a, -r.a.front()), MovedUp(r.b, -r.b.front()));
+    for (const positions::splitting how :
+         {positions::Chosen, positions::TreeOnly, positions::splitting{2, false}}) {
+      SCOPED_TRACE(how.threshold);
+      integers x = r.a;
+      const integers y = r.b;
+      if (r.throws) {
+        EXPECT_THROW(x = positions::MultiplyWith(x, y, how), std::overflow_error);
+        EXPECT_THROW(positions::MultiplyWith(y, x, how), std::overflow_error);
+        EXPECT_EQ(x, r.a) << "the output changed although the call failed";
+        EXPECT_EQ(y, r.b);
+      } else {
+        const integers product = positions::MultiplyWith(x, y, how);
+        EXPECT_EQ(product, MovedUp(low, by));
+        EXPECT_EQ(product.back(), Max);
+      }
     }
   }
 }

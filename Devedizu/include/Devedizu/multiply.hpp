@@ -10,20 +10,30 @@
 
 namespace Devedizu {
 
-// Gives a * b: the sum of the longer operand shifted up by each position of
-// the shorter, added pairwise in a balanced tree of additions (merge and
-// carry pass), so that every partial sum is canonical. Zero when either is
-// empty, whatever the other holds.
+// Gives a * b. Zero when either is empty, whatever the other holds.
 //
-// Cost: with m and n the two lengths (m <= n), the additions go over at most
-// m * n entries on each of about log2(m) levels, so the time is
-// O(m * n * log m) whatever the span: {k} * b is a shift of b, and two
-// numbers of a thousand entries each cost some ten million entry steps even
-// at positions near 2^30. The tree is added up depth first, so the working
-// storage is about twice the product's entries, not m * n. Dense numbers pay
-// for every 1-bit: two of 1000 decimal digits have about 1660 entries each,
-// and their product takes milliseconds where a dense representation takes
-// microseconds.
+// Cost in entry steps, with m <= n the two lengths:
+//   - Below 256 entries in the shorter factor, and for sparse factors at any
+//     length, the longer factor shifted up by each position of the shorter,
+//     the copies added pairwise in a balanced tree (merge and carry pass):
+//     m * n * log2(m) steps whatever the span, since {k} * b is a shift of
+//     b; two numbers of a thousand entries each cost some ten million even
+//     at positions near 2^30. Dense factors' partial sums fold, and pairs of
+//     copies whose shifts lie alike apart are added once, so that they cost
+//     about m * n.
+//   - Dense factors of 256 entries or more are split in halves at a
+//     position, as Karatsuba did, into three products of halves combined by
+//     additions and one subtraction of lists: about n^1.585 steps for two of
+//     n entries each (a number of d decimal digits has about 1.66 d
+//     entries). A factor that spans at most half of what the other spans
+//     meets it in windows of the wider one as wide as itself: for dense
+//     factors, n / m products of m by m and one addition.
+//   - A factor is sparse here when the sum of its halves has about as many
+//     entries as the halves together, so that the split would not pay: a
+//     look at the two sums, a step per entry of each factor, decides.
+// The working storage comes from the thread's kept storage: about twice the
+// product's entries for the tree, a few times the product's for the split,
+// and a few times the factors' entries besides.
 //
 // A product that needs a position above MaxPosition, that is one at or above
 // 2^(MaxPosition + 1), throws std::overflow_error; the operands are as they
