@@ -1,9 +1,9 @@
 // Every arithmetic routine and comparison on arrays that may break the
 // invariant (unsorted, repeated, negative or huge positions): each must end,
 // touch nothing outside its arrays and leave its operands alone. Those that
-// take the addition's hot step (operands that keep the invariant go through
-// it) run on each kernel of that step that the processor runs, and every kernel
-// must give what the first gives.
+// take a kernel (the addition's hot step and the set operations, for operands
+// that keep the invariant) run on each kernel that the processor runs, and
+// every kernel must give what the first gives.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -20,11 +20,13 @@ namespace kernels = Devedizu::kernels;
 
 namespace {
 
-// The sum, and where the span of the positions is small (see below), the
-// differences and the quotients with their remainders, on the kernel chosen
-// now.
-std::vector<integers> SumsAndQuotients(const integers& a, const integers& b, bool smallSpan) {
-  std::vector<integers> results = {Devedizu::AddBits(a, b)};
+// The sum, the set operations, and where the span of the positions is small
+// (see below), the differences and the quotients with their remainders, on
+// the kernel chosen now.
+std::vector<integers> KernelResults(const integers& a, const integers& b, bool smallSpan) {
+  std::vector<integers> results = {Devedizu::AddBits(a, b),    Devedizu::OrBits(a, b),
+                                   Devedizu::AndBits(a, b),    Devedizu::XorBits(a, b),
+                                   Devedizu::AndNotBits(a, b), Devedizu::AndNotBits(b, a)};
   if (smallSpan) {
     results.push_back(Devedizu::SubtractBits(a, b));
     results.push_back(Devedizu::SubtractBits(b, a));
@@ -52,10 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   integers mergeA = a, mergeB = b;
   Devedizu::MergeBits(mergeA, mergeB);
   Devedizu::CompareBits(a, b);
-  Devedizu::OrBits(a, b);
-  Devedizu::AndBits(a, b);
-  Devedizu::XorBits(a, b);
-  Devedizu::AndNotBits(a, b);
   std::uint64_t value = 0;
   Devedizu::BitsToUint64(a, value);
   // Shifts by a count from the other array, and a product: past the highest
@@ -97,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const kernels::kernel k : kernels::All) {
     if (!kernels::Runs(k)) continue;
     kernels::Use(k);
-    std::vector<integers> results = SumsAndQuotients(a, b, smallSpan);
+    std::vector<integers> results = KernelResults(a, b, smallSpan);
     if (first.empty())
       first = std::move(results);
     else if (results != first)

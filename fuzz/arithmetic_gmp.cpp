@@ -3,8 +3,9 @@
 // hex, binary) on valid operands must give what GMP gives; a product, a power
 // or a shift past the highest position must throw. The subtraction and the
 // division give it in each layout of their working numbers, entries and runs.
-// The routines that take the addition's hot step give it on each kernel of that
-// step that the processor runs, so that a fault in any one kernel is found.
+// The routines that take the addition's hot step, and the set operations, give
+// it on each kernel that the processor runs, so that a fault in any one kernel
+// is found.
 #include <gmp.h>
 
 #include <compare>
@@ -174,12 +175,24 @@ void TextsBitsAndPowers(const integers& a, const integers& b, const mpz_t x, std
   mpz_clear(r);
 }
 
+// The set operations on the kernel chosen now, against GMP's or, and, xor
+// and and-not of a and b.
+void SetOperations(const integers& a, const integers& b, const mpz_t either, const mpz_t both,
+                   const mpz_t onlyOne, const mpz_t firstOnly) {
+  Check(Same(Devedizu::OrBits(a, b), either));
+  Check(Same(Devedizu::AndBits(a, b), both));
+  const integers exclusive = Devedizu::XorBits(a, b);
+  Check(Same(exclusive, onlyOne));
+  Check(Devedizu::XorBits(exclusive, b) == a);
+  Check(Same(Devedizu::AndNotBits(a, b), firstOnly));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [a, b] = fuzzinput::ValidPair(data, size);
-  mpz_t x, y, r, q, sum, difference;
-  mpz_inits(x, y, r, q, sum, difference, nullptr);
+  mpz_t x, y, r, q, sum, difference, either, both, onlyOne, firstOnly;
+  mpz_inits(x, y, r, q, sum, difference, either, both, onlyOne, firstOnly, nullptr);
   ToMpz(a, x);
   ToMpz(b, y);
 
@@ -193,11 +206,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mpz_sub(difference, x, y);
   mpz_abs(difference, difference);
   if (mpz_sgn(y) != 0) mpz_tdiv_qr(q, r, x, y);
+  mpz_ior(either, x, y);
+  mpz_and(both, x, y);
+  mpz_xor(onlyOne, x, y);
+  mpz_com(firstOnly, y);
+  mpz_and(firstOnly, x, firstOnly);
   const kernels::kernel chosen = kernels::Chosen();
   for (const kernels::kernel k : kernels::All) {
     if (!kernels::Runs(k)) continue;
     kernels::Use(k);
     SumsAndQuotients(a, b, product, sum, difference, q, r);
+    SetOperations(a, b, either, both, onlyOne, firstOnly);
   }
   kernels::Use(chosen);
   // The subtraction and the division with their working numbers held each
@@ -224,18 +243,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mpz_fdiv_q_2exp(r, x, static_cast<mp_bitcnt_t>(count));
   Check(Same(Devedizu::ShiftDownBits(a, static_cast<std::uint64_t>(count)), r));
   Check(Devedizu::ShiftDownBits(up, static_cast<std::uint64_t>(count)) == a);
-
-  mpz_ior(r, x, y);
-  Check(Same(Devedizu::OrBits(a, b), r));
-  mpz_and(r, x, y);
-  Check(Same(Devedizu::AndBits(a, b), r));
-  mpz_xor(r, x, y);
-  const integers exclusive = Devedizu::XorBits(a, b);
-  Check(Same(exclusive, r));
-  Check(Devedizu::XorBits(exclusive, b) == a);
-  mpz_com(q, y);
-  mpz_and(r, x, q);
-  Check(Same(Devedizu::AndNotBits(a, b), r));
 
   const int sign = mpz_cmp(x, y);
   const std::strong_ordering order = Devedizu::CompareBits(a, b);
@@ -277,6 +284,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bad.insert(at, 1, static_cast<char>(size % 2 == 0 ? '-' : ' '));
   const Devedizu::verdict flawed = Devedizu::ParseDecimalBits(bad, parsed);
   Check(flawed.problem == Devedizu::flaw::nondigit && flawed.position == at && parsed == a);
-  mpz_clears(x, y, r, q, sum, difference, nullptr);
+  mpz_clears(x, y, r, q, sum, difference, either, both, onlyOne, firstOnly, nullptr);
   return 0;
 }

@@ -119,13 +119,19 @@ inline constexpr std::size_t Alignment = 64;
 // TakeBytes when the current chunk has not the room.
 void* TakeFromAnotherChunk(stack& s, std::size_t bytes);
 
+// What a block of `bytes` bytes takes of its chunk: up to the next multiple
+// of Alignment, so that the block after it is aligned too.
+inline constexpr std::size_t Rounded(std::size_t bytes) {
+  return (bytes + Alignment - 1) & ~(Alignment - 1);
+}
+
 // Room for `bytes` bytes, aligned to Alignment, from the innermost open frame
 // f. Throws std::bad_alloc with the arena as it was when no chunk has the
 // room and none can be allocated.
 inline void* TakeBytes(frame& f, std::size_t bytes) {
   stack& s = *f.arena;
   if (f.depth != s.depth) OutOfTurn();
-  bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+  bytes = Rounded(bytes);
   if (s.current == nullptr || s.current->bytes - s.used < bytes) [[unlikely]]
     return TakeFromAnotherChunk(s, bytes);
   std::byte* const taken = reinterpret_cast<std::byte*>(s.current) + s.used;
@@ -147,17 +153,28 @@ T* Take(frame& f, std::size_t n) {
 // first `keep` hold something, into room for `want` elements (want > had)
 // with those first `keep` as they were: in place when it is the last block
 // f took and its chunk has the room, otherwise in a new block, the old one
-// left unused until f closes. Throws std::bad_alloc with `block` as it was.
+// left unused until f closes. Either way the block ends, as every block
+// does, where the next may begin aligned (Rounded). Throws std::bad_alloc
+// with `block` as it was.
 template <typename T>
 T* Grow(frame& f, T* block, std::size_t had, std::size_t keep, std::size_t want) {
   static_assert(std::is_trivially_copyable_v<T>);
   stack& s = *f.arena;
   if (f.depth != s.depth) OutOfTurn();
-  auto* const end = reinterpret_cast<std::byte*>(block + had);
-  if (s.current != nullptr && end == reinterpret_cast<std::byte*>(s.current) + s.used &&
-      want <= (s.current->bytes - s.used) / sizeof(T) + had) {
-    s.used += (want - had) * sizeof(T);
-    return block;
+  if (s.current != nullptr) {
+    const std::size_t held = Rounded(had * sizeof(T));
+    const std::size_t spare = s.current->bytes - s.used;
+    auto* const end = reinterpret_cast<std::byte*>(block) + held;
+    // want * sizeof(T) stays within had's bytes and the spare ones, which
+    // exist, before it is rounded.
+    if (end == reinterpret_cast<std::byte*>(s.current) + s.used &&
+        want - had <= spare / sizeof(T)) {
+      const std::size_t more = Rounded(want * sizeof(T)) - held;
+      if (more <= spare) {
+        s.used += more;
+        return block;
+      }
+    }
   }
   T* const moved = Take<T>(f, want);
   if (keep > 0) std::memcpy(moved, block, keep * sizeof(T));

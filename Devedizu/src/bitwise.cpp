@@ -1,96 +1,72 @@
-// The bitwise operations: one merge of the two lists each.
+// The bitwise operations: a walk up both lists, on the chosen kernel, or galloping through the
+// longer one.
 //
-// A position is in a | b when it is in either list, in a & b when it is in
-// both, in a ^ b when it is in one only, and in a & ~b when it is in a only.
-// One walk up both ascending lists meets every position of either in order,
-// and at each step knows which of the three it is: below in a only, below in
-// b only, or in both. Each operation keeps some of the three, and the lists
-// it keeps stay ascending without repeats, so the result is canonical. No
-// position is made that neither operand holds: nothing carries, and nothing
-// can overflow.
+// What each operation keeps of the walk, and why its result is canonical,
+// is the essay of kernels/set_operations.hpp. Lists of about the same length
+// take the chosen kernel, whose cost is a step per few entries of both;
+// where one list is much the longer, galloping through it costs a few probes
+// per entry of the shorter (and the copy of the longer's entries, where the
+// operation keeps them) instead.
 
 #include "Devedizu/bitwise.hpp"
 
-#include <algorithm>
-#include <span>
+#include <cstddef>
+#include <cstdint>
 
 #include "arena.hpp"
+#include "kernels/choice.hpp"
+#include "kernels/set_operations.hpp"
 #include "positions.hpp"
 
 namespace Devedizu {
 namespace {
 
-using positions::CopyEntries;
+using kernels::operation;
 
-// Which of the three kinds of position an operation keeps.
-struct keeps {
-  bool onlyA, onlyB, both;
-};
-
-// The positions of a[0..m) and b[0..n) that `keep` names, in ascending order,
-// into out, which has room for as many as the operation can keep; gives
-// their number. The step chooses without a branch (positions.hpp): the
-// smaller entry is stored where the next kept one goes, the count moves on
-// when it is kept, and an index moves on unless its entry is above the
-// other's, so every step moves at least one and the walk ends on any arrays.
-// The rest of an input, once the other is used up, is a block.
-template <keeps keep>
-std::size_t Combine(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                    std::int32_t* out) {
-  const std::size_t m = a.size();
-  const std::size_t n = b.size();
-  std::size_t i = 0, j = 0, k = 0;
-  while (i < m && j < n) {
-    const std::int32_t x = a[i];
-    const std::int32_t y = b[j];
-    const bool below = x < y;
-    const bool above = y < x;
-    out[k] = below ? x : y;
-    k +=
-        ((keep.onlyA && below) || (keep.onlyB && above) || (keep.both && !below && !above)) ? 1 : 0;
-    i += above ? 0 : 1;
-    j += below ? 0 : 1;
-  }
-  if constexpr (keep.onlyA) {
-    CopyEntries(a.data() + i, m - i, out + k);
-    k += m - i;
-  }
-  if constexpr (keep.onlyB) {
-    CopyEntries(b.data() + j, n - j, out + k);
-    k += n - j;
-  }
-  return k;
+// True when lists of m and n entries gallop beside a walk whose ratio
+// (set_operations.hpp) is `ratio`.
+bool Skewed(std::size_t m, std::size_t n, std::size_t ratio) {
+  return (m < n ? n : m) / ratio > (m < n ? m : n);
 }
 
-// The operation `keep` on a and b, in the thread's arena, handed
-// back in an array of the result's own length. `room` is the most entries
-// the operation can keep.
-template <keeps keep>
-integers Bitwise(const integers& a, const integers& b, std::size_t room) {
+// op on a and b, in the thread's arena, handed back in an array of the
+// result's own length. Lengths far enough apart gallop whatever the
+// operands hold, and need no check; otherwise operands that break the
+// invariant take the plain walk, which any arrays may, and the others gallop
+// or take the chosen kernel by the kernel's own ratio. So what an operation
+// gives on any arrays does not depend on the kernel.
+integers Bitwise(operation op, const integers& a, const integers& b) {
   arena::frame call;
-  // A step stores its entry even when it keeps none, at most one past the
-  // last kept, which is within the room while the walk goes on.
-  std::int32_t* const out = arena::Take<std::int32_t>(call, room + 1);
-  const std::size_t length = Combine<keep>(a, b, out);
+  const std::size_t m = a.size(), n = b.size();
+  std::int32_t* const out = positions::Working(call, kernels::Room(op, m, n)).data();
+  std::size_t length;
+  const bool anyArrays = Skewed(m, n, kernels::GallopRatioOfEvery);
+  const bool canonical = !anyArrays && positions::BothCanonical(a, b);
+  if (anyArrays || (canonical && Skewed(m, n, kernels::GallopRatio())))
+    length = kernels::Gallop(op, a.data(), m, b.data(), n, out);
+  else if (canonical)
+    length = kernels::Combine(op, a.data(), m, b.data(), n, out);
+  else
+    length = kernels::CombinePlain(op, a.data(), m, b.data(), n, out);
   return integers(out, out + length);
 }
 
 }  // namespace
 
 integers OrBits(const integers& a, const integers& b) {
-  return Bitwise<keeps{true, true, true}>(a, b, a.size() + b.size());
+  return Bitwise(operation::either, a, b);
 }
 
 integers AndBits(const integers& a, const integers& b) {
-  return Bitwise<keeps{false, false, true}>(a, b, std::min(a.size(), b.size()));
+  return Bitwise(operation::both, a, b);
 }
 
 integers XorBits(const integers& a, const integers& b) {
-  return Bitwise<keeps{true, true, false}>(a, b, a.size() + b.size());
+  return Bitwise(operation::onlyOne, a, b);
 }
 
 integers AndNotBits(const integers& a, const integers& b) {
-  return Bitwise<keeps{true, false, false}>(a, b, a.size());
+  return Bitwise(operation::firstOnly, a, b);
 }
 
 }  // namespace Devedizu

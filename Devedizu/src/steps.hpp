@@ -1,5 +1,5 @@
-// The merge's step and the carry pass's step, each written once: the addition's kernels and its
-// plain steps are made of them.
+// The merge's step, the carry pass's step and the set operations' step, each written once: the
+// kernels and the plain steps are made of them.
 //
 // Both steps choose without a branch (positions.hpp).
 #pragma once
@@ -46,6 +46,33 @@ inline E TakeSmaller(heads<E>& h, const std::int32_t* a, const std::int32_t* b) 
   h.x = nextX;
   h.y = nextY;
   return taken;
+}
+
+// What one step of a set operation's walk gives: the smaller of the two
+// heads, and which inputs it was the head of (both, when the heads are
+// equal).
+template <typename E>
+struct met {
+  E entry;
+  bool inA, inB;
+};
+
+// One step of a set operation's walk up two ascending lists: gives the
+// smaller head and moves on each input whose head it is, both when the two
+// are equal, so that an entry in both is taken once. a[i + 1] and b[j + 1]
+// must be readable, for the reads ahead that TakeSmaller makes.
+template <typename E>
+inline met<E> Meet(heads<E>& h, const std::int32_t* a, const std::int32_t* b) {
+  const auto x1 = static_cast<E>(a[h.i + 1]);
+  const auto y1 = static_cast<E>(b[h.j + 1]);
+  const bool inA = h.x <= h.y;
+  const bool inB = h.y <= h.x;
+  const E entry = inB ? h.y : h.x;
+  h.x = inA ? x1 : h.x;
+  h.y = inB ? y1 : h.y;
+  h.i += inA ? 1 : 0;
+  h.j += inB ? 1 : 0;
+  return {entry, inA, inB};
 }
 
 // One carry-pass step over a merged canonical list: the sum so far ends in

@@ -123,6 +123,23 @@ TEST(Arena, GrowsTheLastBlockInPlaceAndMovesAnyOther) {
   });
 }
 
+TEST(Arena, ABlockAfterOneGrownInPlaceIsAligned) {
+  // Grown by one entry of four bytes, in place: the block taken after it
+  // still starts on the alignment, where an 8-byte count may be stored.
+  OnANewThread([] {
+    arena::frame f;
+    std::int32_t* const first = arena::Take<std::int32_t>(f, 16);
+    std::int32_t* const grown = arena::Grow(f, first, 16, 16, 17);
+    EXPECT_EQ(grown, first);
+    std::int32_t* const again = arena::Grow(f, grown, 17, 17, 18);
+    EXPECT_EQ(again, first) << "a block grown in place grows in place again";
+    const auto* const next = arena::Take<std::size_t>(f, 1);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(next) % arena::Alignment, 0u);
+    EXPECT_GE(reinterpret_cast<const std::byte*>(next),
+              reinterpret_cast<const std::byte*>(first + 18));
+  });
+}
+
 // A first chunk of exactly KeptStorageLimit bytes: a take whose chunk, with
 // its headroom to the next power of two, reaches the limit and no further.
 void TakeAChunkOfTheLimit(arena::frame& f) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,35 +120,29 @@ TEST(Differential, BitPatternsConvertToDecimalAndBack) {
   }
 }
 
-// The arithmetic's tests run once on each kernel of its hot step that the
-// processor runs, chosen through the library's internal seam; each must
-// reach the kernel chosen and no other.
-class DifferentialOnEachKernel : public ::testing::TestWithParam<kernels::kernel> {
+// The arithmetic's tests run once on each kernel that the processor runs,
+// chosen through the library's internal seam; each must reach the kernel
+// chosen and no other, as `count` counts their calls: kernels::Calls for the
+// addition's hot step, kernels::SetCalls for the set operations.
+template <testkernels::KernelCalls::counter count>
+class OnEachKernelCounted : public ::testing::TestWithParam<kernels::kernel> {
  protected:
   void SetUp() override {
-    saved = kernels::Chosen();
-    kernels::Use(GetParam());
+    use.emplace(GetParam());
     ASSERT_EQ(kernels::Chosen(), GetParam());
-    for (const kernels::kernel k : kernels::All)
-      before[static_cast<std::size_t>(k)] = kernels::Calls(k);
+    calls.emplace(count);
   }
   void TearDown() override {
-    for (const kernels::kernel k : kernels::All) {
-      const std::uint64_t ran = kernels::Calls(k) - before[static_cast<std::size_t>(k)];
-      if (k == GetParam()) {
-        EXPECT_GT(ran, 0u) << kernels::Name(k) << " was chosen and never ran";
-      } else {
-        EXPECT_EQ(ran, 0u) << kernels::Name(k) << " ran while " << kernels::Name(GetParam())
-                           << " was chosen";
-      }
-    }
-    kernels::Use(saved);
+    if (calls) testkernels::ExpectOnly(GetParam(), *calls);
+    use.reset();
   }
 
  private:
-  kernels::kernel saved = kernels::kernel::portable;
-  std::uint64_t before[std::size(kernels::All)] = {};
+  std::optional<testkernels::UseKernel> use;
+  std::optional<testkernels::KernelCalls> calls;
 };
+
+class DifferentialOnEachKernel : public OnEachKernelCounted<kernels::Calls> {};
 
 TEST_P(DifferentialOnEachKernel, AddBitsAddsInEitherOrder) {
   const auto seed = Seed();
@@ -670,13 +665,40 @@ std::vector<integers> BitwiseBits(const integers& a, const integers& b) {
           Devedizu::AndNotBits(a, b)};
 }
 
-TEST(Differential, BitwiseOperationsMatchGmp) {
+class SetsOnEachKernel : public OnEachKernelCounted<kernels::SetCalls> {};
+
+// A short list against a long one: a few of the long one's entries, each
+// moved by up to one, and a few of its own, so that the galloping finds some
+// entries and misses others, below, between and above the long list's.
+integers FewOf(Random& random, const integers& from) {
+  integers a;
+  if (!from.empty())
+    for (auto count = Uniform(random, 1, 4); count > 0; --count) {
+      const auto at =
+          static_cast<std::size_t>(Uniform(random, 0, static_cast<std::int64_t>(from.size()) - 1));
+      a.push_back(
+          static_cast<std::int32_t>(std::max<std::int64_t>(0, from[at] + Uniform(random, -1, 1))));
+    }
+  for (auto count = Uniform(random, 0, 3); count > 0; --count)
+    a.push_back(static_cast<std::int32_t>(Uniform(random, 0, 5000)));
+  std::sort(a.begin(), a.end());
+  a.erase(std::unique(a.begin(), a.end()), a.end());
+  return a;
+}
+
+TEST_P(SetsOnEachKernel, BitwiseOperationsMatchGmp) {
   const auto seed = Seed();
   SCOPED_TRACE(SeedNote(seed));
   Random random(seed + 9);
   for (int i = 0; i < 3000; ++i) {
-    const integers a = AnyShape(random);
-    const integers b = i % 7 == 0 ? a : AnyShape(random);
+    integers a = AnyShape(random);
+    integers b = i % 7 == 0 ? a : AnyShape(random);
+    // One in four pairs long and short, for the galloping; in either order.
+    if (i % 4 == 1) {
+      a = RandomBits(random, static_cast<int>(Uniform(random, 2000, 4200)));
+      b = FewOf(random, a);
+      if (i % 8 == 1) std::swap(a, b);
+    }
     const integers a0 = a, b0 = b;
     const std::vector<integers> expected = BitwiseByGmp(a, b);
     ASSERT_EQ(BitwiseBits(a, b), expected) << Operands(a, b);
@@ -690,6 +712,9 @@ TEST(Differential, BitwiseOperationsMatchGmp) {
     ASSERT_EQ(x, expected[3]) << "aliased\n" << Operands(a, b);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
+                         testkernels::Name);
 
 TEST(Differential, CompareBitsOrdersAsGmp) {
   const auto seed = Seed();

@@ -18,9 +18,9 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
+#include "kernel_operands.hpp"
 #include "kernels/choice.hpp"
 #include "one_by_one.hpp"
-#include "operands.hpp"
 #include "running_kernels.hpp"
 #include "targets.hpp"
 #include "working_array.hpp"
@@ -34,84 +34,18 @@ using workingarrays::WithSlack;
 namespace kernels = Devedizu::kernels;
 using kernels::kernel;
 
-struct shape {
-  const char* name;
-  // The two operands of the given lengths; positions from 0 to MaxPosition.
-  std::pair<integers, integers> (*make)(std::size_t m, std::size_t n, std::mt19937& random);
-};
+using kerneloperands::shape;
+using kerneloperands::Shapes;
+using kerneloperands::Widest;
 
-constexpr std::size_t Widest = 40;  // beyond two vectors of 16
-
-const shape Shapes[] = {
-    {"random gaps near 0",
-     [](std::size_t m, std::size_t n, std::mt19937& random) {
-       const auto gap = [&](std::size_t) { return 1 + static_cast<std::int64_t>(random() % 3); };
-       const integers a = Ascending(m, random() % 3, gap);
-       return std::pair{a, Ascending(n, random() % 3, gap)};
-     }},
-    {"runs of ones that overlap",
-     [](std::size_t m, std::size_t n, std::mt19937& random) {
-       const auto one = [](std::size_t) { return std::int64_t{1}; };
-       const integers a = Ascending(m, random() % 4, one);
-       return std::pair{a, Ascending(n, random() % 8, one)};
-     }},
-    {"runs of ones and of zeros",
-     [](std::size_t m, std::size_t n, std::mt19937& random) {
-       const auto runs = [&](std::size_t i) {
-         return (i / 5) % 2 == 0 ? std::int64_t{1} : 1 + static_cast<std::int64_t>(random() % 30);
-       };
-       const integers a = Ascending(m, random() % 5, runs);
-       return std::pair{a, Ascending(n, random() % 5, runs)};
-     }},
-    {"equal operands",
-     [](std::size_t m, std::size_t, std::mt19937& random) {
-       const integers a = Ascending(
-           m, 0, [&](std::size_t) { return 1 + static_cast<std::int64_t>(random() % 2); });
-       return std::pair{a, a};
-     }},
-    {"near MaxPosition",
-     [](std::size_t m, std::size_t n, std::mt19937& random) {
-       const auto gap = [&](std::size_t) { return 1 + static_cast<std::int64_t>(random() % 2); };
-       integers a = Ascending(m, 0, gap), b = Ascending(n, 0, gap);
-       // Shifted so that the higher of the two ends at MaxPosition.
-       const std::int64_t top = std::max(a.empty() ? 0 : a.back(), b.empty() ? 0 : b.back());
-       for (integers* x : {&a, &b})
-         for (std::int32_t& e : *x)
-           e = static_cast<std::int32_t>(std::int64_t{e} + MaxPosition - top);
-       return std::pair{a, b};
-     }},
-};
-
-// The additions that each kernel has made on this thread, from now on.
-struct KernelCalls {
-  KernelCalls() {
-    for (const kernel k : kernels::All)
-      before[static_cast<std::size_t>(k)] = kernels::Calls(k);
-  }
-  std::uint64_t Since(kernel k) const {
-    return kernels::Calls(k) - before[static_cast<std::size_t>(k)];
-  }
-  std::uint64_t before[std::size(kernels::All)] = {};
-};
-
-// Only k ran since `calls` began, and it ran.
-void ExpectOnly(kernel k, const KernelCalls& calls) {
-  for (const kernel other : kernels::All) {
-    if (other == k) {
-      EXPECT_GT(calls.Since(other), 0u) << kernels::Name(k) << " was chosen and never ran";
-    } else {
-      EXPECT_EQ(calls.Since(other), 0u)
-          << kernels::Name(other) << " ran while " << kernels::Name(k) << " was chosen";
-    }
-  }
-}
+using testkernels::ExpectOnly;
 
 class OnEachKernel : public ::testing::TestWithParam<kernel> {};
 
 TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
   const testkernels::UseKernel use(GetParam());
   ASSERT_EQ(kernels::Chosen(), GetParam());
-  const KernelCalls calls;
+  const testkernels::KernelCalls calls(kernels::Calls);
   std::mt19937 random(17);
   std::size_t cases = 0;
   for (const shape& s : Shapes)
@@ -151,7 +85,7 @@ TEST_P(OnEachKernel, TheDivisionGivesWhatTheOneByOneStepsGive) {
   // the one-by-one steps, here checked as q * b + r = a with r < b, the
   // product made by the one-by-one additions.
   const testkernels::UseKernel use(GetParam());
-  const KernelCalls calls;
+  const testkernels::KernelCalls calls(kernels::Calls);
   std::mt19937 random(19);
   for (const shape& s : Shapes)
     for (std::size_t m = 1; m <= Widest; m += 3)

@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "kernels/choice.hpp"
+#include "running_kernels.hpp"
 
 namespace {
 
@@ -255,6 +258,65 @@ TEST(BrokenArrays, PositionsAtTheTopOfTheRangeOverflowNothing) {
 
 TEST(BrokenArrays, PositionsAtTheBottomOfTheRangeOverflowNothing) {
   Exercise(Low, true);
+}
+
+TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
+  // Long enough for the vector steps, or so much longer than the other that
+  // the operation gallops: arrays that fall somewhere, repeat an entry, start
+  // below 0 or end above MaxPosition, beside canonical ones. Each result is
+  // no longer than the operation can keep, the same twice, and the same on
+  // every kernel, since arrays that break the invariant never reach a
+  // kernel's vector steps.
+  std::mt19937 random(29);
+  const auto ascending = [&](std::size_t n, std::int32_t from) {
+    integers a;
+    for (std::size_t i = 0; i < n; ++i)
+      a.push_back(from += 1 + static_cast<std::int32_t>(random() % 3));
+    return a;
+  };
+  std::vector<integers> arrays;
+  for (const std::size_t n : {1, 3, 17, 40, 130, 2000}) {
+    arrays.push_back(ascending(n, -1));
+    integers falls = ascending(n, -1);
+    falls[n / 2] = falls.back() + 5;
+    arrays.push_back(falls);
+    integers repeats = ascending(n, -1);
+    repeats[n / 2] = repeats[n / 2 - (n > 1 ? 1 : 0)];
+    arrays.push_back(repeats);
+    arrays.push_back(ascending(n, -5));
+    integers high = ascending(n, Highest - static_cast<std::int32_t>(3 * n + 2));
+    high.back() = Highest;
+    arrays.push_back(high);
+    integers any;
+    for (std::size_t i = 0; i < n; ++i)
+      any.push_back(static_cast<std::int32_t>(random()));
+    arrays.push_back(any);
+  }
+  const auto operations = {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits,
+                           Devedizu::AndNotBits};
+  for (const integers& a : arrays)
+    for (const integers& b : arrays) {
+      const integers keepA = a, keepB = b;
+      std::vector<integers> first;
+      for (const Devedizu::kernels::kernel k : testkernels::Running()) {
+        const testkernels::UseKernel use(k);
+        std::vector<integers> results;
+        for (const auto operation : operations) {
+          results.push_back(operation(a, b));
+          EXPECT_EQ(operation(a, b), results.back())
+              << "a result changed from one call to the next";
+        }
+        EXPECT_LE(results[0].size(), a.size() + b.size());
+        EXPECT_LE(results[1].size(), std::min(a.size(), b.size()));
+        EXPECT_LE(results[2].size(), a.size() + b.size());
+        EXPECT_LE(results[3].size(), a.size());
+        if (first.empty())
+          first = results;
+        else
+          EXPECT_EQ(results, first) << Devedizu::kernels::Name(k) << " differs";
+      }
+      ASSERT_TRUE(a == keepA && b == keepB) << "an operand changed";
+    }
 }
 
 TEST(BrokenArrays, NearTheTopTheProductsLargestEntriesDecide) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,5 +39,34 @@ struct UseKernel {
   UseKernel& operator=(const UseKernel&) = delete;
   Devedizu::kernels::kernel saved;
 };
+
+// The calls that each kernel has made on this thread from now on, as `count`
+// counts them: kernels::Calls for the additions, kernels::SetCalls for the
+// set operations.
+struct KernelCalls {
+  using counter = std::uint64_t (*)(Devedizu::kernels::kernel);
+  explicit KernelCalls(counter c) : count(c) {
+    for (const Devedizu::kernels::kernel k : Devedizu::kernels::All)
+      before[static_cast<std::size_t>(k)] = count(k);
+  }
+  std::uint64_t Since(Devedizu::kernels::kernel k) const {
+    return count(k) - before[static_cast<std::size_t>(k)];
+  }
+  counter count;
+  std::uint64_t before[std::size(Devedizu::kernels::All)] = {};
+};
+
+// Only k ran since `calls` began, and it ran.
+inline void ExpectOnly(Devedizu::kernels::kernel k, const KernelCalls& calls) {
+  namespace kernels = Devedizu::kernels;
+  for (const kernels::kernel other : kernels::All) {
+    if (other == k) {
+      EXPECT_GT(calls.Since(other), 0u) << kernels::Name(k) << " was chosen and never ran";
+    } else {
+      EXPECT_EQ(calls.Since(other), 0u)
+          << kernels::Name(other) << " ran while " << kernels::Name(k) << " was chosen";
+    }
+  }
+}
 
 }  // namespace testkernels

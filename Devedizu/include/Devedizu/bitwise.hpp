@@ -3,12 +3,16 @@
 // these are the set operations on the lists of positions: union,
 // intersection, symmetric difference and difference.
 //
-// Each is one linear merge of the two lists: its cost is one step per entry
-// of a and of b, whatever their span, and the result holds at most as many
-// entries as both together. The operands are read only and count as the
-// values they hold at the call, so the result may go to the same variable as
-// an operand; it is a new array that shares nothing with them. A result
-// never needs a position that neither operand holds, so none can overflow.
+// Their cost follows the entries, whatever their span. For lists of m and n
+// entries, m <= n: lists of about the same length cost one walk up both, in
+// steps of one to sixteen entries (m + n in all); where n is many times m,
+// each entry of the shorter is looked for in the longer by galloping, which
+// costs about 2·m·log2(n/m) probes for & and &~, and that plus the copy of
+// the entries kept for | and ^. The result holds at most as many entries as
+// both together. The operands are read only and count as the values they
+// hold at the call, so the result may go to the same variable as an
+// operand; it is a new array that shares nothing with them. A result never
+// needs a position that neither operand holds, so none can overflow.
 #pragma once
 
 #include "Devedizu/export.hpp"

@@ -1,14 +1,16 @@
-// The one place where the kernel of the addition's hot step is chosen.
+// The one place where the kernel of the addition's hot step and of the set operations is chosen.
 #include "kernels/choice.hpp"
 
 #include <atomic>
 
 #include "kernels/merge_carry.hpp"
+#include "kernels/set_operations.hpp"
 #include "targets.hpp"
 
 namespace Devedizu::kernels {
 
 constinit thread_local std::uint64_t calls[std::size(All)] = {};
+constinit thread_local std::uint64_t setCalls[std::size(All)] = {};
 
 features ProcessorFeatures() {
 #if defined(DEVEDIZU_AVX2_KERNELS)
@@ -91,6 +93,20 @@ std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32
     return MergeAndCarryAvx2(a, m, b, n, out);
 #endif
   return MergeAndCarryPortable(a, m, b, n, out);
+}
+
+std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                    std::size_t n, std::int32_t* out) {
+#if defined(DEVEDIZU_AVX2_KERNELS)
+  if (chosen.load(std::memory_order_relaxed) == kernel::avx2)
+    return CombineAvx2(op, a, m, b, n, out);
+#endif
+  return CombinePortable(op, a, m, b, n, out);
+}
+
+std::size_t GallopRatio() {
+  return chosen.load(std::memory_order_relaxed) == kernel::avx2 ? GallopRatioAvx2
+                                                                : GallopRatioPortable;
 }
 
 }  // namespace Devedizu::kernels

@@ -1,5 +1,5 @@
-// Which kernel of the addition's hot step the arithmetic takes, chosen once while the program
-// loads.
+// Which kernel the arithmetic takes for the addition's hot step and for the set operations, chosen
+// once while the program loads.
 //
 // The choice looks at what the processor can run and at nothing else;
 // nothing configures it. It is the widest kernel that this build has and the
@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+
+#include "kernels/set_operations.hpp"
 
 namespace Devedizu::kernels {
 
@@ -48,9 +50,19 @@ void Use(kernel k);
 std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                           std::size_t n, std::int32_t* out);
 
-// How many additions each kernel has done on this thread, counted by the
-// kernel itself as it starts, so that a test knows which one ran.
+// The set operation op (set_operations.hpp's contract) on the chosen kernel.
+std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                    std::size_t n, std::int32_t* out);
+
+// The ratio of lengths from which galloping beats the chosen kernel's walk
+// (set_operations.hpp).
+std::size_t GallopRatio();
+
+// How many additions, and how many set operations, each kernel has done on
+// this thread, counted by the kernel itself as it starts, so that a test
+// knows which one ran.
 extern constinit thread_local std::uint64_t calls[std::size(All)];
+extern constinit thread_local std::uint64_t setCalls[std::size(All)];
 
 inline void CountCall(kernel k) {
   ++calls[static_cast<std::size_t>(k)];
@@ -58,6 +70,14 @@ inline void CountCall(kernel k) {
 
 inline std::uint64_t Calls(kernel k) {
   return calls[static_cast<std::size_t>(k)];
+}
+
+inline void CountSetCall(kernel k) {
+  ++setCalls[static_cast<std::size_t>(k)];
+}
+
+inline std::uint64_t SetCalls(kernel k) {
+  return setCalls[static_cast<std::size_t>(k)];
 }
 
 }  // namespace Devedizu::kernels
