@@ -154,8 +154,9 @@ void BM_DoubleDecimal(benchmark::State& state) {
 BENCHMARK(BM_DoubleDecimal);
 
 // Ours against GMP's in alternation, so that both see the same load on the
-// machine: each iteration times one call of ours and `theirs` calls of GMP's,
-// and the counter "vs_gmp" is the ratio of the times per call.
+// machine: each iteration times one call of ours and `theirs` calls of GMP's;
+// the counter "vs_gmp" is the ratio of the times per call, and "ours_us" and
+// "gmp_us" are those times in microseconds (bench/table reads them).
 template <typename Ours, typename Gmp>
 void Alternate(benchmark::State& state, int theirs, Ours ours, Gmp gmp) {
   using Clock = std::chrono::steady_clock;
@@ -173,6 +174,9 @@ void Alternate(benchmark::State& state, int theirs, Ours ours, Gmp gmp) {
   const double o = std::chrono::duration<double>(oursTime).count();
   const double g = std::chrono::duration<double>(gmpTime).count() / theirs;
   state.counters["vs_gmp"] = g > 0 ? o / g : 0;
+  const auto calls = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = calls > 0 ? o / calls * 1e6 : 0;
+  state.counters["gmp_us"] = calls > 0 ? g / calls * 1e6 : 0;
 }
 
 void BM_DecimalToBitsVsGmp(benchmark::State& state) {
@@ -754,6 +758,61 @@ BENCHMARK_CAPTURE(OursOnPower, sparse_to_16, SparseBase, 16)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(GmpOnPower, sparse_to_16, SparseBase, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OursOnPower, dense_to_10, DenseBase, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(GmpOnPower, dense_to_10, DenseBase, 10)->Unit(benchmark::kMicrosecond);
+
+// --- Where to pick the representation: a fixed count of entries, any span ---
+//
+// 64 entries below 2^k, for k from 8 to 30: the cost of ours follows the
+// entries and stays, GMP's follows the span and grows. The chart of bench/plot
+// (bench/span.svg) draws where the lines cross. Range 0 names the operation:
+// 0 the addition, 1 the product, 2 the union.
+constexpr std::int64_t SpanEntries = 64;
+
+void BM_SpanOurs(benchmark::State& state) {
+  const integers a = Sparse(SpanEntries, state.range(1), 1);
+  const integers b = Sparse(SpanEntries, state.range(1), 2);
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0:
+        benchmark::DoNotOptimize(Devedizu::AddBits(a, b));
+        break;
+      case 1:
+        benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b));
+        break;
+      default:
+        benchmark::DoNotOptimize(Devedizu::OrBits(a, b));
+        break;
+    }
+  }
+}
+
+void BM_SpanGmp(benchmark::State& state) {
+  Number a, b, r;
+  SetBits(a, Sparse(SpanEntries, state.range(1), 1));
+  SetBits(b, Sparse(SpanEntries, state.range(1), 2));
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0:
+        mpz_add(r.z, a.z, b.z);
+        break;
+      case 1:
+        mpz_mul(r.z, a.z, b.z);
+        break;
+      default:
+        mpz_ior(r.z, a.z, b.z);
+        break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void SpanArgs(benchmark::internal::Benchmark* b) {
+  for (int operation = 0; operation < 3; ++operation)
+    for (int log2 = 8; log2 <= 30; log2 += 2)
+      b->Args({operation, log2});
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_SpanOurs)->Apply(SpanArgs);
+BENCHMARK(BM_SpanGmp)->Apply(SpanArgs);
 
 }  // namespace
 
