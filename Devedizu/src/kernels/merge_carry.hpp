@@ -10,8 +10,9 @@
 //   - avx2 (merge_carry_avx2.cpp): 16 entries a step on 8-lane vectors;
 //     compiled where DEVEDIZU_AVX2_KERNELS is (targets.hpp), and run where
 //     the processor has AVX2 and POPCNT.
-// Both end in the same scalar step (MergeAndCarryFrom) for what is left of
-// an input when it holds fewer entries than a vector step takes. A wider
+// Both end in the same scalar step (MergeAndCarryFrom): the portable kernel
+// for everything, the AVX2 one once an input is used up, for the rest of the
+// other (its steps go on over sentinels while both have entries). A wider
 // kernel (AVX-512, say) is one more file here, one more name in choice.hpp
 // and one more case in choice.cpp. Which one the arithmetic takes is
 // choice.hpp's.

@@ -6,8 +6,10 @@
 //
 // The merge, 16 entries a step
 // ----------------------------
-// MergeSixteen (avx2.hpp): the merge-path count gives how many of the next
-// 16 merged entries come from each input, and a bitonic network sorts them.
+// MergeSixteenPaired (avx2.hpp): the merge-path count gives how many of the
+// next 16 merged entries come from each input, and a bitonic network sorts
+// them into the paired order, in which each lane of the upper vector holds
+// the entry that follows the one in the same lane of the lower.
 //
 // The carry pass, 16 entries a step
 // ---------------------------------
@@ -25,13 +27,39 @@
 // elsewhere (no carry out): the carry out of bit k is c_k. The carry into a
 // bit is its sum bit against its two inputs, so Z ^ G ^ (G | P) = Z ^ P has
 // c_(k-1) at bit k, for k from 0 to 16.
-// With t_(k-1) = e_(k-1) + c_(k-1) known in every lane, each lane does what
-// the scalar step does: it stores min(t_(k-1), e_k), and the sum grows there
-// unless e_k = t_(k-1) (the carry). The stored lanes are packed together by
-// a permutation from a table, 8 lanes at a time.
 //
-// The tail of either input, fewer than 16 entries, goes through the scalar
-// step (MergeAndCarryFrom) from the top reached.
+// With the carries known, so is what each step does, without the tops. The
+// step on e_k stores min(t_(k-1), e_k) where the top stood, and the sum grows
+// there unless e_k = t_(k-1):
+//   - it does not grow where d_k = 0 and c_(k-1) = 0 (a pair that carries),
+//     nor where d_k = 1 and c_(k-1) = 1 (an entry that meets the carry into
+//     it);
+//   - where it grows, it stores t_(k-1) = e_(k-1) + c_(k-1) when d_k >= 1,
+//     and e_k = e_(k-1) when d_k = 0 (an entry that goes in under the top):
+//     the entry before, plus 1 where c_(k-1) and not g_k.
+// So two masks over the 16 entries say which grow the sum and which store
+// one above the entry before, and the stored values are the entries before
+// with those ones added: the upper vector's entries before are the lower
+// vector as it stands, and the lower one's are the upper one's lanes dealt
+// anew, with the last entry of the step before. The stored lanes are packed
+// together by a permutation from a table, 8 at a time; the tables (below)
+// know the paired order, so that nothing puts the entries back in ascending
+// order first.
+//
+// The tail: sentinels instead of a scalar loop
+// --------------------------------------------
+// A step reads 16 entries of each input. When an input has fewer left, they
+// are copied into a block of 32 and followed there by sentinels, INT32_MAX,
+// above every position of a canonical list, and the steps go on over the
+// block. While the two inputs together still hold 16 entries or more, the 16
+// smallest are real ones, so a step takes no sentinel. Once an input is used
+// up, the rest of the other meets the carries in the scalar step
+// (MergeAndCarryFrom), which copies it as a block from the first entry above
+// the top. When both have entries left but fewer than 16 together, the last
+// step takes sentinels after them: what it stores for the real entries
+// stands, and its first sentinel lane, whose entry before is the last real
+// one and never equal to it, stores that entry plus its carry, which is the
+// top of the sum; nothing after it is kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,51 +70,170 @@
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 
+#include <array>
 #include <bit>
 
+#include "Devedizu/integers.hpp"
 #include "kernels/avx2.hpp"
 
 namespace Devedizu::kernels {
 
 namespace {
 
+using avx2::ByteLanes;
+using avx2::Load;
 using avx2::Mask;
-using avx2::MergeSixteen;
-using avx2::StorePacked;
+using avx2::PairedLow;
+using avx2::StorePermuted;
 
-// Folds the 16 ascending entries e0, e1 into the sum at out[r..), moving r
-// on (the carry chain above); `last` is the last entry folded and `carry`
-// whether the top stands one above it.
-DEVEDIZU_AVX2 inline void CarrySixteen(__m256i e0, __m256i e1, std::uint32_t& last,
-                                       std::uint32_t& carry, std::int32_t* out, std::size_t& r) {
-  const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-  const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  const __m256i one = _mm256_set1_epi32(1);
+// The entries before E0..E7, as the carry pass stores them: the lower half
+// of the lower vector's entries before (those of E0, E4, E2, E6), then the
+// lower half of the lower vector itself (the entries before E1, E5, E3,
+// E7). The entries before E8..E15 stand likewise, 8 further on.
+constexpr std::array<unsigned, 8> StoredOrder = {
+    PairedLow[0],     PairedLow[1],     PairedLow[2],     PairedLow[3],
+    PairedLow[0] + 1, PairedLow[1] + 1, PairedLow[2] + 1, PairedLow[3] + 1};
+
+// The tables of the paired order, by an 8-bit mask m:
+//   - lower[m], upper[m]: m over the lanes of the lower or of the upper
+//     vector, as a mask over E0..E15;
+//   - pack[m]: m over 8 entries in ascending order, as the lanes of the
+//     stored order that hold them, ascending, one byte each (ByteLanes);
+//   - ones[m]: m over 8 entries in ascending order, as a 1 or a 0 in each
+//     lane of the stored order, one byte each.
+struct pairedtables {
+  std::array<std::uint16_t, 256> lower, upper;
+  std::array<std::uint64_t, 256> pack, ones;
+};
+
+constexpr pairedtables Paired = [] {
+  pairedtables t{};
+  for (unsigned m = 0; m < 256; ++m) {
+    unsigned lower = 0, upper = 0;
+    std::uint64_t ones = 0;
+    for (unsigned q = 0; q < 8; ++q) {
+      if ((m >> q) & 1u) {
+        lower |= 1u << PairedLow[q];
+        upper |= 1u << (PairedLow[q] + 1);
+      }
+      ones |= std::uint64_t{(m >> StoredOrder[q]) & 1u} << (8 * q);
+    }
+    t.lower[m] = static_cast<std::uint16_t>(lower);
+    t.upper[m] = static_cast<std::uint16_t>(upper);
+    t.ones[m] = ones;
+    std::uint64_t pack = 0;
+    unsigned at = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if (((m >> k) & 1u) == 0) continue;
+      for (unsigned q = 0; q < 8; ++q)
+        if (StoredOrder[q] == k) pack |= std::uint64_t{q} << (8 * at++);
+    }
+    t.pack[m] = pack;
+  }
+  return t;
+}();
+
+// The carry pass between steps: the upper vector of the step before, whose
+// lane 7 holds the last entry folded; whether the top stands one above it;
+// the length of the sum so far.
+struct pass {
+  __m256i before;
+  std::uint32_t carry;
+  std::size_t r;
+};
+
+// What the carry pass makes of 16 entries: the entries before E0..E7 and
+// before E8..E15, in the stored order, and two masks over E0..E15: the
+// entries that grow the sum, and those whose stored value is one above the
+// entry before.
+struct folded {
+  __m256i first, second;
+  unsigned grow, up;
+};
+
+// The carry chain over the 16 entries in the paired order, low and high
+// (the essay above); moves the pass on past them.
+DEVEDIZU_AVX2 inline folded Fold(__m256i low, __m256i high, pass& s) {
+  // The lanes of high, and the last entry of the step before in lane 7,
+  // that hold the entries before E0, E4, E2, E6, E8, E12, E10, E14.
+  const __m256i turn = _mm256_setr_epi32(7, 2, 0, 1, 3, 6, 4, 5);
   const __m256i zero = _mm256_setzero_si256();
-  // Each entry's predecessor, the masks, the carries.
-  const __m256i s0 = _mm256_permutevar8x32_epi32(e0, previous);
-  const __m256i s1 = _mm256_permutevar8x32_epi32(e1, previous);
-  const __m256i p0 = _mm256_blend_epi32(s0, _mm256_set1_epi32(static_cast<int>(last)), 0x01);
-  const __m256i p1 = _mm256_blend_epi32(s1, s0, 0x01);
-  const __m256i d0 = _mm256_sub_epi32(e0, p0), d1 = _mm256_sub_epi32(e1, p1);
-  const unsigned g = Mask(_mm256_cmpeq_epi32(d0, zero)) | Mask(_mm256_cmpeq_epi32(d1, zero)) << 8;
-  const unsigned p = Mask(_mm256_cmpeq_epi32(d0, one)) | Mask(_mm256_cmpeq_epi32(d1, one)) << 8;
-  const unsigned into = (g + (g | p) + carry) ^ p;
-  carry = (into >> 16) & 1u;
-  last = static_cast<std::uint32_t>(_mm256_extract_epi32(e1, 7));
-  // Each lane's top before its entry, what it stores, and whether the sum
-  // grows there.
-  const __m256i c0 =
-      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(into)), bits), bits);
-  const __m256i c1 = _mm256_cmpeq_epi32(
-      _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(into >> 8)), bits), bits);
-  const __m256i t0 = _mm256_sub_epi32(p0, c0), t1 = _mm256_sub_epi32(p1, c1);
-  const unsigned grow0 = ~Mask(_mm256_cmpeq_epi32(e0, t0)) & 0xFFu;
-  const unsigned grow1 = ~Mask(_mm256_cmpeq_epi32(e1, t1)) & 0xFFu;
-  StorePacked(out + r, _mm256_min_epu32(t0, e0), grow0);
-  r += static_cast<std::size_t>(std::popcount(grow0));
-  StorePacked(out + r, _mm256_min_epu32(t1, e1), grow1);
-  r += static_cast<std::size_t>(std::popcount(grow1));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i beforeLow =
+      _mm256_permutevar8x32_epi32(_mm256_blend_epi32(high, s.before, 0x80), turn);
+  s.before = high;
+  const __m256i dLow = _mm256_sub_epi32(low, beforeLow);
+  const __m256i dHigh = _mm256_sub_epi32(high, low);
+  const unsigned g = Paired.lower[Mask(_mm256_cmpeq_epi32(dLow, zero))] |
+                     Paired.upper[Mask(_mm256_cmpeq_epi32(dHigh, zero))];
+  const unsigned p = Paired.lower[Mask(_mm256_cmpeq_epi32(dLow, one))] |
+                     Paired.upper[Mask(_mm256_cmpeq_epi32(dHigh, one))];
+  const unsigned into = (g + (g | p) + s.carry) ^ p;
+  s.carry = (into >> 16) & 1u;
+  return {_mm256_permute2x128_si256(beforeLow, low, 0x20),
+          _mm256_permute2x128_si256(beforeLow, low, 0x31), ~((g & ~into) | (p & into)) & 0xFFFFu,
+          into & ~g & 0xFFFFu};
+}
+
+// Stores the 8 entries that `before` stands for (the stored order) that the
+// 8-bit grow holds, each its entry before plus its bit of up, at out[r..),
+// and moves r on past them; the 8 lanes are written whole.
+DEVEDIZU_AVX2 inline void StoreEight(__m256i before, unsigned grow, unsigned up, std::int32_t* out,
+                                     std::size_t& r) {
+  StorePermuted(out + r, _mm256_add_epi32(before, ByteLanes(Paired.ones[up])), Paired.pack[grow]);
+  r += static_cast<std::size_t>(std::popcount(grow));
+}
+
+// One step: the next 16 merged entries of a[i..) and b[j..) folded into the
+// sum at out[r..).
+DEVEDIZU_AVX2 inline void Step(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                               std::size_t& j, pass& s, std::int32_t* out) {
+  __m256i low, high;
+  avx2::MergeSixteenPaired(a, b, i, j, low, high);
+  const folded f = Fold(low, high, s);
+  StoreEight(f.first, f.grow & 0xFFu, f.up & 0xFFu, out, s.r);
+  StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
+}
+
+// The last step, when a[i..) and b[j..) hold `left` entries together, from 1
+// to 15, with sentinels after them (the essay): keeps the real entries'
+// lanes and the first sentinel's, which holds the top. Gives the length of
+// the sum.
+DEVEDIZU_AVX2 inline std::size_t Last(const std::int32_t* a, const std::int32_t* b, std::size_t i,
+                                      std::size_t j, std::size_t left, pass& s, std::int32_t* out) {
+  __m256i low, high;
+  avx2::MergeSixteenPaired(a, b, i, j, low, high);
+  const folded f = Fold(low, high, s);
+  const unsigned top = 1u << left;
+  const unsigned grow = (f.grow & (top - 1)) | top;
+  StoreEight(f.first, grow & 0xFFu, f.up & 0xFFu, out, s.r);
+  // Past the eighth lane only when something is kept there: the room after
+  // the sum is the slack, shorter than the lanes a store writes.
+  if (left >= 8) StoreEight(f.second, grow >> 8, f.up >> 8, out, s.r);
+  return s.r;
+}
+
+constexpr std::int32_t Sentinel = INT32_MAX;
+static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a canonical list");
+
+// Copies from[0..count), count below 16, with the slack after its end, to
+// block[0..count), and fills block[count..32) with the sentinel.
+DEVEDIZU_AVX2 inline void Pad(const std::int32_t* from, std::size_t count, std::int32_t* block) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i eight = _mm256_set1_epi32(8);
+  const __m256i sentinel = _mm256_set1_epi32(Sentinel);
+  const __m256i held = _mm256_set1_epi32(static_cast<int>(count));
+  // The slack makes from's first 8 entries readable, and the next 8 when
+  // count is 8 or more.
+  const __m256i first = Load(from);
+  const __m256i second = count >= 8 ? Load(from + 8) : sentinel;
+  const __m256i inFirst = _mm256_cmpgt_epi32(held, lanes);
+  const __m256i inSecond = _mm256_cmpgt_epi32(held, _mm256_add_epi32(lanes, eight));
+  auto* const to = reinterpret_cast<__m256i*>(block);
+  _mm256_storeu_si256(to, _mm256_blendv_epi8(sentinel, first, inFirst));
+  _mm256_storeu_si256(to + 1, _mm256_blendv_epi8(sentinel, second, inSecond));
+  _mm256_storeu_si256(to + 2, sentinel);
+  _mm256_storeu_si256(to + 3, sentinel);
 }
 
 }  // namespace
@@ -95,23 +242,34 @@ DEVEDIZU_AVX2
 std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                               std::size_t n, std::int32_t* out) {
   CountCall(kernel::avx2);
-  if (m < 16 || n < 16) return MergeAndCarryFromStart(a, m, b, n, out);
   // The first entry taken is the first top, as in the scalar path.
   std::size_t i = 0, j = 0;
-  std::uint32_t last;
-  if (b[0] < a[0])
-    last = static_cast<std::uint32_t>(b[j++]);
-  else
-    last = static_cast<std::uint32_t>(a[i++]);
-  // The carry pass's state: the last entry and whether the top is one above.
-  std::uint32_t carry = 0;
-  std::size_t r = 0;
-  while (i + 16 <= m && j + 16 <= n) {
-    __m256i e0, e1;
-    MergeSixteen(a, b, i, j, e0, e1);
-    CarrySixteen(e0, e1, last, carry, out, r);
+  const auto first = static_cast<std::uint32_t>(b[0] < a[0] ? b[j++] : a[i++]);
+  pass s{_mm256_set1_epi32(static_cast<int>(first)), 0, 0};
+  while (i + 16 <= m && j + 16 <= n)
+    Step(a, b, i, j, s, out);
+  // The tail (the essay): an input with fewer than 16 entries left goes on
+  // from a block with sentinels.
+  alignas(32) std::int32_t blockA[32], blockB[32];
+  while (i < m && j < n) {
+    if (m - i < 16 && a != blockA) {
+      Pad(a + i, m - i, blockA);
+      a = blockA;
+      m -= i;
+      i = 0;
+    }
+    if (n - j < 16 && b != blockB) {
+      Pad(b + j, n - j, blockB);
+      b = blockB;
+      n -= j;
+      j = 0;
+    }
+    const std::size_t left = (m - i) + (n - j);
+    if (left < 16) return Last(a, b, i, j, left, s, out);
+    Step(a, b, i, j, s, out);
   }
-  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, r, last + carry);
+  const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
+  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, s.r, last + s.carry);
 }
 
 }  // namespace Devedizu::kernels
