@@ -184,15 +184,42 @@ DEVEDIZU_AVX2 inline void StoreEight(__m256i before, unsigned grow, unsigned up,
   r += static_cast<std::size_t>(std::popcount(grow));
 }
 
+// Folds the 16 merged entries low and high (the paired order) into the sum
+// at out[r..).
+DEVEDIZU_AVX2 inline void FoldSixteen(__m256i low, __m256i high, pass& s, std::int32_t* out) {
+  const folded f = Fold(low, high, s);
+  StoreEight(f.first, f.grow & 0xFFu, f.up & 0xFFu, out, s.r);
+  StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
+}
+
 // One step: the next 16 merged entries of a[i..) and b[j..) folded into the
 // sum at out[r..).
 DEVEDIZU_AVX2 inline void Step(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
                                std::size_t& j, pass& s, std::int32_t* out) {
   __m256i low, high;
   avx2::MergeSixteenPaired(a, b, i, j, low, high);
-  const folded f = Fold(low, high, s);
-  StoreEight(f.first, f.grow & 0xFFu, f.up & 0xFFu, out, s.r);
-  StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
+  FoldSixteen(low, high, s, out);
+}
+
+// The steps while both inputs hold 16 entries or more, each step's merge
+// made before the carry pass of the step before: the carry pass of a step
+// is a long chain (masks, tables, a permutation, the stores) that the next
+// merge does not wait on, and written first, the merge starts while that
+// chain runs instead of after it.
+DEVEDIZU_AVX2 inline void Steps(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                std::size_t n, std::size_t& i, std::size_t& j, pass& s,
+                                std::int32_t* out) {
+  if (i + 16 > m || j + 16 > n) return;
+  __m256i low, high;
+  avx2::MergeSixteenPaired(a, b, i, j, low, high);
+  while (i + 16 <= m && j + 16 <= n) {
+    __m256i nextLow, nextHigh;
+    avx2::MergeSixteenPaired(a, b, i, j, nextLow, nextHigh);
+    FoldSixteen(low, high, s, out);
+    low = nextLow;
+    high = nextHigh;
+  }
+  FoldSixteen(low, high, s, out);
 }
 
 // The last step, when a[i..) and b[j..) hold `left` entries together, from 1
@@ -246,8 +273,7 @@ std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::i
   std::size_t i = 0, j = 0;
   const auto first = static_cast<std::uint32_t>(b[0] < a[0] ? b[j++] : a[i++]);
   pass s{_mm256_set1_epi32(static_cast<int>(first)), 0, 0};
-  while (i + 16 <= m && j + 16 <= n)
-    Step(a, b, i, j, s, out);
+  Steps(a, m, b, n, i, j, s, out);
   // The tail (the essay): an input with fewer than 16 entries left goes on
   // from a block with sentinels.
   alignas(32) std::int32_t blockA[32], blockB[32];
