@@ -117,13 +117,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
 #include "add.hpp"
 #include "arena.hpp"
+#include "kernels/choice.hpp"
 #include "positions.hpp"
 #include "subtract.hpp"
+#include "targets.hpp"
 
 namespace Devedizu {
 namespace positions {
@@ -159,6 +162,26 @@ std::size_t ProductRoom(list a, list b) {
 }
 
 // ---- The tree ----------------------------------------------------------------
+
+// to[0..n) = from[0..n) + by, in whole blocks that run into the slack of
+// both (AddToEach's blocks, positions.hpp, modulo 2^32), for the sums and
+// parts that the tree and the split move up and down, whose entries stay
+// from 0 to MaxPosition + 1. The tree copies about as many entries as its
+// additions read: compiled here for the widest vectors (targets.hpp), and
+// with no entry read ahead of the loop, each block is one load, one
+// addition and one store, where AddToEach inlined into the tree came out
+// part vector and part scalar.
+DEVEDIZU_WIDE_VECTORS
+void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to) {
+  const auto step = static_cast<std::uint32_t>(by);
+  for (std::size_t i = 0; i < n; i += Block) {
+    std::uint32_t block[Block];
+    std::memcpy(block, from + i, sizeof block);
+    for (std::uint32_t& entry : block)
+      entry += step;
+    std::memcpy(to + i, block, sizeof block);
+  }
+}
 
 // A partial sum on the stack: where it starts, its length, and how many
 // copies it adds up.
@@ -233,9 +256,12 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
   const extent range = canonical ? extent{factor.front(), factor.back()} : ExtentOf(factor);
   const std::size_t n = factor.size();
   const std::size_t copies = shifts.size();
+  // Every sum here holds entries, and two neighbouring ones overlap all but
+  // a few entries at their ends: the kernel itself, without AddInto's look
+  // for a run below the other input's first entry.
   const auto add = [canonical](std::int32_t* x, std::size_t m, std::int32_t* y, std::size_t k,
                                std::int32_t* out) {
-    return canonical ? AddInto(x, m, y, k, out) : AddUsingUp(x, m, y, k, out);
+    return canonical ? kernels::MergeAndCarry(x, m, y, k, out) : AddUsingUp(x, m, y, k, out);
   };
 
   // Neighbouring copies in pairs, from two buffers.
@@ -337,7 +363,7 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
       --depth;
       top = sums[depth].at;
       roomFor(length);
-      AddToEach(sum, length, shifts[j - 2], {sum[0], sum[length - 1]}, stack + top, true);
+      MoveBy(sum, length, shifts[j - 2], stack + top);
       CheckTop(stack + top, length);
       push(length, 4);
       while (depth >= 2 && sums[depth - 1].copies == sums[depth - 2].copies)
@@ -347,8 +373,7 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
     const pairsum sum = j + 1 < copies && canonical ? made[GapAt(shifts, j) % PairGaps] : pairsum{};
     if (sum.entries != nullptr) {
       roomFor(sum.length);
-      AddToEach(sum.entries, sum.length, shifts[j], {sum.entries[0], sum.entries[sum.length - 1]},
-                stack + top, true);
+      MoveBy(sum.entries, sum.length, shifts[j], stack + top);
       CheckTop(stack + top, sum.length);
       push(sum.length, 2);
     } else if (j + 1 < copies) {
@@ -367,8 +392,7 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
       addTopTwo();
       const partial quad = sums[depth - 1];
       std::int32_t* const kept = quads.sums + slot * quads.room;
-      AddToEach(stack + quad.at, quad.length, -std::int64_t{shifts[j - 2]},
-                {stack[quad.at], stack[quad.at + quad.length - 1]}, kept, true);
+      MoveBy(stack + quad.at, quad.length, -std::int64_t{shifts[j - 2]}, kept);
       quads.lengths[slot] = quad.length;
     }
     while (depth >= 2 && sums[depth - 1].copies == sums[depth - 2].copies)
@@ -395,8 +419,8 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   // closes: the parts' products read them after the products' own frame
   // has opened.
   const made a1 = Working(f, a.size() - i), b1 = Working(f, b.size() - j);
-  AddToEach(a.data() + i, a1.size(), -std::int64_t{h}, {a[i], a.back()}, a1.data(), true);
-  AddToEach(b.data() + j, b1.size(), -std::int64_t{h}, {b[j], b.back()}, b1.data(), true);
+  MoveBy(a.data() + i, a1.size(), -std::int64_t{h}, a1.data());
+  MoveBy(b.data() + j, b1.size(), -std::int64_t{h}, b1.data());
   std::int32_t* const sumA = Working(f, a.size()).data();
   std::int32_t* const sumB = Working(f, b.size()).data();
   const list sa(sumA, AddInto(a0.data(), i, a1.data(), a1.size(), sumA));
@@ -433,8 +457,7 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   const std::size_t z0Rest = z0.size() - below;
   std::int32_t* const upper = Working(parts, z0Rest + z2.size()).data();
   CopyEntries(z0.data() + below, z0Rest, upper);
-  AddToEach(z2.data(), z2.size(), 2 * std::int64_t{h}, {z2.front(), z2.back()}, upper + z0Rest,
-            true);
+  MoveBy(z2.data(), z2.size(), 2 * std::int64_t{h}, upper + z0Rest);
   const std::size_t length =
       below + AddInto(upper, z0Rest + z2.size(), z1.data(), z1.size(), out + below);
   CheckTop(out, length);
