@@ -18,6 +18,10 @@
 #include <cstdint>
 
 #define DEVEDIZU_AVX2 __attribute__((target("avx2,popcnt")))
+// The same, always inlined: for the steps that a kernel's loops are made of,
+// so that what a loop carries from step to step stays in registers wherever
+// the compiler would have made a step a call of its own.
+#define DEVEDIZU_AVX2_STEP __attribute__((target("avx2,popcnt"), always_inline))
 
 namespace Devedizu::kernels::avx2 {
 
