@@ -512,31 +512,31 @@ TEST(Product, TakesTheWayThatItsFactorsCallFor) {
        below,
        DenseEntries(random, Threshold + 40),
        positions::Chosen,
-       {1, 0, 0}},
+       {1, 0, 0, 0}},
       // One split, whose three parts hold about half as many entries.
       {"dense, at the threshold",
        at,
        DenseEntries(random, Threshold),
        positions::Chosen,
-       {3, 1, 0}},
-      {"at a threshold of its own", at, at, {Threshold, false}, {3, 1, 0}},
-      {"one below a threshold of its own", at, at, {Threshold + 1, false}, {1, 0, 0}},
+       {3, 1, 0, 0}},
+      {"at a threshold of its own", at, at, {Threshold, false}, {3, 1, 0, 0}},
+      {"one below a threshold of its own", at, at, {Threshold + 1, false}, {1, 0, 0, 0}},
       // 3000 coin tosses span about 6000 positions; their windows as wide as
       // the threshold's run of ones hold about half as many entries, and
       // each meets the ones by the tree.
-      {"cut", DenseEntries(random, 3000), Ones(0, Threshold), positions::Chosen, {0, 0, 1}},
+      {"cut", DenseEntries(random, 3000), Ones(0, Threshold), positions::Chosen, {0, 0, 1, 0}},
       // Sums that do not fold: the tree, unless told to split whatever the
       // sums say.
       {"sparse",
        SparseBits(random, 300, 1 << 20),
        SparseBits(random, 300, 1 << 20),
        positions::Chosen,
-       {1, 0, 0}},
+       {1, 0, 0, 0}},
       {"sparse, whatever the sums",
        SparseBits(random, 300, 1 << 12),
        SparseBits(random, 300, 1 << 12),
        {Threshold, false},
-       {0, 1, 0}},
+       {0, 1, 0, 0}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.shape);
@@ -555,6 +555,40 @@ TEST(Product, TakesTheWayThatItsFactorsCallFor) {
     } else {
       EXPECT_EQ(splits, r.expected.splits);
       EXPECT_EQ(trees, r.expected.trees);
+    }
+  }
+}
+
+// The tree's stacks of partial sums are sized before the first sum on
+// canonical factors: a stack that had to grow would have moved and left its
+// old room behind in the call's storage, and a bound too small shows here
+// first. Shapes that fill the stacks differently: dense sums that fold, sums
+// of runs that fold to a few entries, sparse sums that do not fold, odd
+// counts of copies, quads and pairs that come again, one copy.
+TEST(Product, TheTreesStacksNeverGrowOnCanonicalFactors) {
+  Random random(Seed() + 24);
+  struct row {
+    std::string shape;
+    integers a, b;
+  };
+  const integers dense = DenseEntries(random, 2000);
+  std::vector<row> rows = {
+      {"one copy", {7}, DenseEntries(random, 100)},
+      {"two copies", {0, 3}, DenseEntries(random, 100)},
+      {"runs", Ones(0, 200), Ones(5, 700)},
+      {"a run and a dense factor", Ones(0, 255), dense},
+      {"sparse", SparseBits(random, 255, 1 << 20), SparseBits(random, 255, 1 << 20)},
+      {"sparse and dense", SparseBits(random, 64, 1 << 20), dense},
+      {"square", dense, dense},
+  };
+  for (const std::size_t copies : {3u, 8u, 9u, 15u, 16u, 17u, 33u, 64u, 100u, 255u})
+    rows.push_back({std::to_string(copies) + " dense copies", DenseEntries(random, copies), dense});
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shape);
+    for (const positions::splitting how : {positions::TreeOnly, positions::Chosen}) {
+      const std::uint64_t before = positions::taken.grown;
+      ASSERT_EQ(positions::MultiplyWith(r.a, r.b, how), ProductByGmp(r.a, r.b));
+      EXPECT_EQ(positions::taken.grown, before);
     }
   }
 }

@@ -79,6 +79,54 @@ TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
   ExpectOnly(GetParam(), calls);
 }
 
+TEST_P(OnEachKernel, TwoAdditionsAtOnceGiveWhatTheOneByOneStepsGive) {
+  // The kernel of two additions at once: each pair of the table beside
+  // another of other lengths and shape, so that either addition ends first,
+  // while the two still take their steps together or after, and beside the
+  // same inputs the other way round. Each sum must be the one-by-one steps',
+  // and no input may change.
+  const testkernels::UseKernel use(GetParam());
+  const testkernels::KernelCalls calls(kernels::Calls);
+  std::mt19937 random(23);
+  // Past the table's lengths, so that the two go many steps side by side.
+  const std::size_t lengths[] = {1, 2, 15, 16, 17, 31, 32, 33, 40, 64, 100, 257};
+  constexpr std::size_t count = std::size(lengths);
+  std::size_t cases = 0;
+  for (std::size_t shapeX = 0; shapeX < std::size(Shapes); ++shapeX)
+    for (std::size_t i = 0; i < count; ++i)
+      for (std::size_t j = 0; j < count; ++j) {
+        const shape& sx = Shapes[shapeX];
+        const shape& sy = Shapes[(shapeX + i + 1) % std::size(Shapes)];
+        const auto [a, b] = sx.make(lengths[i], lengths[j], random);
+        const auto [c, d] =
+            j % 3 == 0 ? std::pair{b, a}
+                       : sy.make(lengths[(i + 5) % count], lengths[(j + 7) % count], random);
+        const integers x0 = WithSlack(a), x1 = WithSlack(b), y0 = WithSlack(c), y1 = WithSlack(d);
+        const integers before[] = {x0, x1, y0, y1};
+        integers outX = WithSlack(integers(a.size() + b.size()));
+        integers outY = WithSlack(integers(c.size() + d.size()));
+        const auto [lengthX, lengthY] =
+            kernels::MergeAndCarryTwo({x0.data(), a.size(), x1.data(), b.size(), outX.data()},
+                                      {y0.data(), c.size(), y1.data(), d.size(), outY.data()});
+        const std::string where = std::string(sx.name) + " " + std::to_string(a.size()) + "+" +
+                                  std::to_string(b.size()) + " beside " +
+                                  (j % 3 == 0 ? "its inputs turned" : sy.name) + " " +
+                                  std::to_string(c.size()) + "+" + std::to_string(d.size());
+        ASSERT_EQ(integers(outX.begin(), outX.begin() + static_cast<std::ptrdiff_t>(lengthX)),
+                  onebyone::Carry(onebyone::Merge(a, b)))
+            << where << ", the first sum";
+        ASSERT_EQ(integers(outY.begin(), outY.begin() + static_cast<std::ptrdiff_t>(lengthY)),
+                  onebyone::Carry(onebyone::Merge(c, d)))
+            << where << ", the second sum";
+        const integers* after[] = {&x0, &x1, &y0, &y1};
+        for (std::size_t k = 0; k < 4; ++k)
+          ASSERT_EQ(*after[k], before[k]) << where << ", input " << k;
+        ++cases;
+      }
+  EXPECT_EQ(cases, std::size(Shapes) * count * count);
+  ExpectOnly(GetParam(), calls);
+}
+
 TEST_P(OnEachKernel, TheDivisionGivesWhatTheOneByOneStepsGive) {
   // The division's subtraction works on its remainder in place, from the
   // divisor's complement shifted; its quotient and remainder must be those of

@@ -18,6 +18,10 @@
 #include <cstdint>
 
 #define DEVEDIZU_AVX2 __attribute__((target("avx2,popcnt")))
+// The same, always inlined: for the steps that a kernel's loops are made of,
+// so that what a loop carries from step to step stays in registers wherever
+// the compiler would have made a step a call of its own.
+#define DEVEDIZU_AVX2_STEP __attribute__((target("avx2,popcnt"), always_inline))
 
 namespace Devedizu::kernels::avx2 {
 
@@ -34,12 +38,22 @@ inline constexpr std::array<std::uint64_t, 256> PackTable = [] {
   return table;
 }();
 
+// Eight lanes from the eight bytes of `bytes`, lane 0 from the lowest.
+DEVEDIZU_AVX2 inline __m256i ByteLanes(std::uint64_t bytes) {
+  return _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+}
+
+// Stores v's lanes in the order that `lanes` gives (ByteLanes) at to[0..8),
+// written whole.
+DEVEDIZU_AVX2 inline void StorePermuted(std::int32_t* to, __m256i v, std::uint64_t lanes) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                      _mm256_permutevar8x32_epi32(v, ByteLanes(lanes)));
+}
+
 // Stores the lanes of v that mask holds, in order, at to[0..popcount); the
 // 8 lanes are written whole, into the room after them.
 DEVEDIZU_AVX2 inline void StorePacked(std::int32_t* to, __m256i v, unsigned mask) {
-  const __m256i lanes =
-      _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(PackTable[mask])));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(v, lanes));
+  StorePermuted(to, v, PackTable[mask]);
 }
 
 DEVEDIZU_AVX2 inline __m256i Load(const std::int32_t* from) {
@@ -49,24 +63,6 @@ DEVEDIZU_AVX2 inline __m256i Load(const std::int32_t* from) {
 // One bit a lane, lane 0 lowest: the lanes whose value is all ones.
 DEVEDIZU_AVX2 inline unsigned Mask(__m256i lanes) {
   return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes)));
-}
-
-// One round of a sorting network inside each vector: lanes at the given
-// distance exchanged where out of order; `upper` marks the lanes that take
-// the larger.
-template <int Distance>
-DEVEDIZU_AVX2 inline __m256i Exchange(__m256i v) {
-  __m256i other;
-  if constexpr (Distance == 4)
-    other = _mm256_permute2x128_si256(v, v, 0x01);
-  else if constexpr (Distance == 2)
-    other = _mm256_shuffle_epi32(v, 0x4E);
-  else
-    other = _mm256_shuffle_epi32(v, 0xB1);
-  const __m256i low = _mm256_min_epi32(v, other);
-  const __m256i high = _mm256_max_epi32(v, other);
-  constexpr int upper = Distance == 4 ? 0xF0 : Distance == 2 ? 0xCC : 0xAA;
-  return _mm256_blend_epi32(low, high, upper);
 }
 
 // The merge, 16 entries a step
@@ -89,27 +85,72 @@ DEVEDIZU_AVX2 inline __m256i Exchange(__m256i v) {
 //     is bitonic, and four rounds of compare-exchange at distances 8, 4, 2
 //     and 1 (Batcher's bitonic merge) sort it. The network does not wait on
 //     P; only the indexes do.
+//   - Each round is one min and one max of two vectors whose lanes hold the
+//     pairs it compares, lane by lane: the 16 entries are dealt out between
+//     the two vectors anew before each round (across the 128-bit halves
+//     before the round at distance 4, within them before the rounds at 2
+//     and 1), which costs two shuffles a round instead of the four that
+//     exchanges within each vector take. After the last round the entries
+//     stand in a fixed order of their own, the paired order: writing E0 to
+//     E15 for the 16 in ascending order, the lower vector holds E0, E4, E2,
+//     E6, E8, E12, E10, E14 and the upper one E1, E5, E3, E7, E9, E13, E11,
+//     E15, so that each lane of the upper vector holds the entry that
+//     follows the one in the same lane of the lower. The carry pass works in
+//     that order (merge_carry_avx2.cpp); the set operations take them in
+//     ascending order (MergeSixteen).
+
+// The paired order: which of E0..E15 each lane of the lower vector holds,
+// and each lane of the upper one, PairedLow[q] + 1.
+inline constexpr std::array<unsigned, 8> PairedLow = {0, 4, 2, 6, 8, 12, 10, 14};
 
 // The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
-// sorted into e0 and e1 (the merge-path count and the network above); moves
-// i and j on by what each gave.
-DEVEDIZU_AVX2 inline void MergeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                       std::size_t& j, __m256i& e0, __m256i& e1) {
+// sorted into the paired order (above) in low and high; moves i and j on by
+// what each gave.
+DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
+                                             std::size_t& i, std::size_t& j, __m256i& low,
+                                             __m256i& high) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
   const __m256i r0 = _mm256_permutevar8x32_epi32(Load(b + j + 8), reverse);
   const __m256i r1 = _mm256_permutevar8x32_epi32(Load(b + j), reverse);
-  const unsigned above = Mask(_mm256_cmpgt_epi32(a0, r0)) | Mask(_mm256_cmpgt_epi32(a1, r1)) << 8;
-  const auto fromA = 16 - static_cast<std::size_t>(std::popcount(above));
-  i += fromA;
-  j += 16 - fromA;
+  // The two comparisons packed into one mask of two bits a lane.
+  const __m256i above = _mm256_packs_epi32(_mm256_cmpgt_epi32(a0, r0), _mm256_cmpgt_epi32(a1, r1));
+  const auto fromB = static_cast<std::size_t>(
+      std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(above))) / 2);
+  i += 16 - fromB;
+  j += fromB;
   const __m256i l0 = _mm256_min_epi32(a0, r0);
   const __m256i l1 = _mm256_min_epi32(a1, r1);
-  // Distance 8 between the vectors, then 4, 2, 1 in each.
-  e0 = _mm256_min_epi32(l0, l1);
-  e1 = _mm256_max_epi32(l0, l1);
-  e0 = Exchange<1>(Exchange<2>(Exchange<4>(e0)));
-  e1 = Exchange<1>(Exchange<2>(Exchange<4>(e1)));
+  // Distance 8: lane p against lane p of the other vector, as they stand.
+  const __m256i e0 = _mm256_min_epi32(l0, l1), e1 = _mm256_max_epi32(l0, l1);
+  // Distance 4: the lower halves of both against their upper halves.
+  const __m256i x4 = _mm256_permute2x128_si256(e0, e1, 0x20);
+  const __m256i y4 = _mm256_permute2x128_si256(e0, e1, 0x31);
+  const __m256i n4 = _mm256_min_epi32(x4, y4), m4 = _mm256_max_epi32(x4, y4);
+  // Distance 2, then 1, within each half: E0..E7 in the lower, E8..E15 in
+  // the upper.
+  const __m256i x2 = _mm256_unpacklo_epi64(n4, m4), y2 = _mm256_unpackhi_epi64(n4, m4);
+  const __m256 n2 = _mm256_castsi256_ps(_mm256_min_epi32(x2, y2));
+  const __m256 m2 = _mm256_castsi256_ps(_mm256_max_epi32(x2, y2));
+  const __m256i x1 = _mm256_castps_si256(_mm256_shuffle_ps(n2, m2, 0x88));
+  const __m256i y1 = _mm256_castps_si256(_mm256_shuffle_ps(n2, m2, 0xDD));
+  low = _mm256_min_epi32(x1, y1);
+  high = _mm256_max_epi32(x1, y1);
+}
+
+// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
+// in ascending order in e0 and e1; moves i and j on by what each gave.
+DEVEDIZU_AVX2 inline void MergeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                       std::size_t& j, __m256i& e0, __m256i& e1) {
+  __m256i low, high;
+  MergeSixteenPaired(a, b, i, j, low, high);
+  // E0, E1, E4, E5 and E2, E3, E6, E7 in each half, then E0..E3 and E4..E7.
+  const __m256i first = _mm256_unpacklo_epi32(low, high);
+  const __m256i second = _mm256_unpackhi_epi32(low, high);
+  const __m256i quarters0 = _mm256_unpacklo_epi64(first, second);
+  const __m256i quarters1 = _mm256_unpackhi_epi64(first, second);
+  e0 = _mm256_permute2x128_si256(quarters0, quarters1, 0x20);
+  e1 = _mm256_permute2x128_si256(quarters0, quarters1, 0x31);
 }
 
 }  // namespace Devedizu::kernels::avx2

@@ -95,6 +95,14 @@ std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32
   return MergeAndCarryPortable(a, m, b, n, out);
 }
 
+std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y) {
+#if defined(DEVEDIZU_AVX2_KERNELS)
+  if (chosen.load(std::memory_order_relaxed) == kernel::avx2) return MergeAndCarryTwoAvx2(x, y);
+#endif
+  return {MergeAndCarryPortable(x.a, x.m, x.b, x.n, x.out),
+          MergeAndCarryPortable(y.a, y.m, y.b, y.n, y.out)};
+}
+
 std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                     std::size_t n, std::int32_t* out) {
 #if defined(DEVEDIZU_AVX2_KERNELS)

@@ -10,10 +10,12 @@
 // Calls; these are for them alone.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
+#include "kernels/merge_carry.hpp"
 #include "kernels/set_operations.hpp"
 
 namespace Devedizu::kernels {
@@ -49,6 +51,10 @@ void Use(kernel k);
 // The addition (merge_carry.hpp's contract) on the chosen kernel.
 std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                           std::size_t n, std::int32_t* out);
+
+// Two additions at once (merge_carry.hpp's contract): the AVX2 kernel of
+// two where it is chosen, two additions of the chosen kernel otherwise.
+std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y);
 
 // The set operation op (set_operations.hpp's contract) on the chosen kernel.
 std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,

@@ -9,14 +9,19 @@
 //     every build has it.
 //   - avx2 (merge_carry_avx2.cpp): 16 entries a step on 8-lane vectors;
 //     compiled where DEVEDIZU_AVX2_KERNELS is (targets.hpp), and run where
-//     the processor has AVX2 and POPCNT.
-// Both end in the same scalar step (MergeAndCarryFrom) for what is left of
-// an input when it holds fewer entries than a vector step takes. A wider
+//     the processor has AVX2 and POPCNT. Its steps (merge_carry_avx2.hpp)
+//     make a kernel of two additions at once too (merge_carry_two_avx2.cpp),
+//     whose steps are interleaved; where the portable kernel is chosen, two
+//     of its additions stand for that one (choice.cpp).
+// Both end in the same scalar step (MergeAndCarryFrom): the portable kernel
+// for everything, the AVX2 one once an input is used up, for the rest of the
+// other (its steps go on over sentinels while both have entries). A wider
 // kernel (AVX-512, say) is one more file here, one more name in choice.hpp
 // and one more case in choice.cpp. Which one the arithmetic takes is
 // choice.hpp's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,10 +34,28 @@ namespace Devedizu::kernels {
 using addition = std::size_t (*)(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                                  std::size_t n, std::int32_t* out);
 
+// One addition's operands under that contract: a[0..m) + b[0..n) into out.
+struct addends {
+  const std::int32_t* a;
+  std::size_t m;
+  const std::int32_t* b;
+  std::size_t n;
+  std::int32_t* out;
+};
+
+// The contract of a kernel of two additions at once, each under the one
+// above and giving what it gives: x's sum and y's, whose lengths it gives in
+// that order. The two may read the same inputs; neither's out shares storage
+// with the other's out or with any input of either. Where the processor
+// runs such a kernel, the two additions' steps are interleaved, so that
+// each runs while the other waits on the chain from one step to the next.
+using additions = std::array<std::size_t, 2> (*)(const addends& x, const addends& y);
+
 std::size_t MergeAndCarryPortable(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                                   std::size_t n, std::int32_t* out);
 std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                               std::size_t n, std::int32_t* out);
+std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends& y);
 
 // The scalar step that every kernel ends with: out[0..r) is the sum so far
 // and t its top, which entries still to come may carry into; merges the

@@ -1,0 +1,325 @@
+// The AVX2 addition's steps, shared by its kernel of one addition and its kernel of two at once:
+// the carry pass of 16 entries in the paired order, the tail on sentinels, an addition from its
+// first entry to its last.
+//
+// Included only by the AVX2 kernels' files, and only where the build has
+// them (DEVEDIZU_AVX2_KERNELS, targets.hpp), like avx2.hpp. The kernels give
+// exactly what the plain steps give (add.cpp's Merge, then FoldCarries);
+// their contract is in merge_carry.hpp.
+//
+// The merge, 16 entries a step
+// ----------------------------
+// MergeSixteenPaired (avx2.hpp): the merge-path count gives how many of the
+// next 16 merged entries come from each input, and a bitonic network sorts
+// them into the paired order, in which each lane of the upper vector holds
+// the entry that follows the one in the same lane of the lower.
+//
+// The carry pass, 16 entries a step
+// ---------------------------------
+// In the scalar pass the top t after an entry e_k is e_k or e_k + 1; write
+// t_k = e_k + c_k. With d_k = e_k - e_(k-1) >= 0, the step on e_k gives:
+//   - d_k = 0: c_k = 1 (a pair carries; or, when the top was already e_k + 1,
+//     e_k goes in under it and the top stays e_k + 1);
+//   - d_k = 1: c_k = c_(k-1) (e_k meets a top of e_k exactly when the
+//     previous entry carried into it);
+//   - d_k >= 2: c_k = 0 (e_k lies above the top).
+// That is a carry chain, c_k = g_k | (p_k & c_(k-1)), generated where d_k = 0
+// and propagated where d_k = 1. As 16-bit masks G and P (disjoint), the sum
+// Z = G + (G | P) + c_(-1) has at bit k the inputs 1 + 1 where g_k (a carry
+// out whatever comes in), 0 + 1 where p_k (the carry in goes on) and 0 + 0
+// elsewhere (no carry out): the carry out of bit k is c_k. The carry into a
+// bit is its sum bit against its two inputs, so Z ^ G ^ (G | P) = Z ^ P has
+// c_(k-1) at bit k, for k from 0 to 16.
+//
+// With the carries known, so is what each step does, without the tops. The
+// step on e_k stores min(t_(k-1), e_k) where the top stood, and the sum grows
+// there unless e_k = t_(k-1):
+//   - it does not grow where d_k = 0 and c_(k-1) = 0 (a pair that carries),
+//     nor where d_k = 1 and c_(k-1) = 1 (an entry that meets the carry into
+//     it);
+//   - where it grows, it stores t_(k-1) = e_(k-1) + c_(k-1) when d_k >= 1,
+//     and e_k = e_(k-1) when d_k = 0 (an entry that goes in under the top):
+//     the entry before, plus 1 where c_(k-1) and not g_k.
+// So two masks over the 16 entries say which grow the sum and which store
+// one above the entry before, and the stored values are the entries before
+// with those ones added: the upper vector's entries before are the lower
+// vector as it stands, and the lower one's are the upper one's lanes dealt
+// anew, with the last entry of the step before. The stored lanes are packed
+// together by a permutation from a table, 8 at a time; the tables (below)
+// know the paired order, so that nothing puts the entries back in ascending
+// order first.
+//
+// The tail: sentinels instead of a scalar loop
+// --------------------------------------------
+// A step reads 16 entries of each input. When an input has fewer left, they
+// are copied into a block of 32 and followed there by sentinels, INT32_MAX,
+// above every position of a canonical list, and the steps go on over the
+// block. While the two inputs together still hold 16 entries or more, the 16
+// smallest are real ones, so a step takes no sentinel. Once an input is used
+// up, the rest of the other meets the carries in the scalar step
+// (MergeAndCarryFrom), which copies it as a block from the first entry above
+// the top. When both have entries left but fewer than 16 together, the last
+// step takes sentinels after them: what it stores for the real entries
+// stands, and its first sentinel lane, whose entry before is the last real
+// one and never equal to it, stores that entry plus its carry, which is the
+// top of the sum; nothing after it is kept.
+
+#pragma once
+
+#include "targets.hpp"
+
+#if defined(DEVEDIZU_AVX2_KERNELS)
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "Devedizu/integers.hpp"
+#include "kernels/avx2.hpp"
+#include "kernels/merge_carry.hpp"
+
+namespace Devedizu::kernels::avx2 {
+
+// The entries before E0..E7, as the carry pass stores them: the lower half
+// of the lower vector's entries before (those of E0, E4, E2, E6), then the
+// lower half of the lower vector itself (the entries before E1, E5, E3,
+// E7). The entries before E8..E15 stand likewise, 8 further on.
+constexpr std::array<unsigned, 8> StoredOrder = {
+    PairedLow[0],     PairedLow[1],     PairedLow[2],     PairedLow[3],
+    PairedLow[0] + 1, PairedLow[1] + 1, PairedLow[2] + 1, PairedLow[3] + 1};
+
+// The tables of the paired order, by an 8-bit mask m:
+//   - lower[m], upper[m]: m over the lanes of the lower or of the upper
+//     vector, as a mask over E0..E15;
+//   - pack[m]: m over 8 entries in ascending order, as the lanes of the
+//     stored order that hold them, ascending, one byte each (ByteLanes);
+//   - ones[m]: m over 8 entries in ascending order, as a 1 or a 0 in each
+//     lane of the stored order, one byte each.
+struct pairedtables {
+  std::array<std::uint16_t, 256> lower, upper;
+  std::array<std::uint64_t, 256> pack, ones;
+};
+
+constexpr pairedtables Paired = [] {
+  pairedtables t{};
+  for (unsigned m = 0; m < 256; ++m) {
+    unsigned lower = 0, upper = 0;
+    std::uint64_t ones = 0;
+    for (unsigned q = 0; q < 8; ++q) {
+      if ((m >> q) & 1u) {
+        lower |= 1u << PairedLow[q];
+        upper |= 1u << (PairedLow[q] + 1);
+      }
+      ones |= std::uint64_t{(m >> StoredOrder[q]) & 1u} << (8 * q);
+    }
+    t.lower[m] = static_cast<std::uint16_t>(lower);
+    t.upper[m] = static_cast<std::uint16_t>(upper);
+    t.ones[m] = ones;
+    std::uint64_t pack = 0;
+    unsigned at = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if (((m >> k) & 1u) == 0) continue;
+      for (unsigned q = 0; q < 8; ++q)
+        if (StoredOrder[q] == k) pack |= std::uint64_t{q} << (8 * at++);
+    }
+    t.pack[m] = pack;
+  }
+  return t;
+}();
+
+// The carry pass between steps: the upper vector of the step before, whose
+// lane 7 holds the last entry folded; whether the top stands one above it;
+// the length of the sum so far.
+struct pass {
+  __m256i before;
+  std::uint32_t carry;
+  std::size_t r;
+};
+
+// What the carry pass makes of 16 entries: the entries before E0..E7 and
+// before E8..E15, in the stored order, and two masks over E0..E15: the
+// entries that grow the sum, and those whose stored value is one above the
+// entry before.
+struct folded {
+  __m256i first, second;
+  unsigned grow, up;
+};
+
+// The carry chain over the 16 entries in the paired order, low and high
+// (the essay above); moves the pass on past them.
+DEVEDIZU_AVX2_STEP inline folded Fold(__m256i low, __m256i high, pass& s) {
+  // The lanes of high, and the last entry of the step before in lane 7,
+  // that hold the entries before E0, E4, E2, E6, E8, E12, E10, E14.
+  const __m256i turn = _mm256_setr_epi32(7, 2, 0, 1, 3, 6, 4, 5);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i beforeLow =
+      _mm256_permutevar8x32_epi32(_mm256_blend_epi32(high, s.before, 0x80), turn);
+  s.before = high;
+  const __m256i dLow = _mm256_sub_epi32(low, beforeLow);
+  const __m256i dHigh = _mm256_sub_epi32(high, low);
+  const unsigned g = Paired.lower[Mask(_mm256_cmpeq_epi32(dLow, zero))] |
+                     Paired.upper[Mask(_mm256_cmpeq_epi32(dHigh, zero))];
+  const unsigned p = Paired.lower[Mask(_mm256_cmpeq_epi32(dLow, one))] |
+                     Paired.upper[Mask(_mm256_cmpeq_epi32(dHigh, one))];
+  const unsigned into = (g + (g | p) + s.carry) ^ p;
+  s.carry = (into >> 16) & 1u;
+  return {_mm256_permute2x128_si256(beforeLow, low, 0x20),
+          _mm256_permute2x128_si256(beforeLow, low, 0x31), ~((g & ~into) | (p & into)) & 0xFFFFu,
+          into & ~g & 0xFFFFu};
+}
+
+// Stores the 8 entries that `before` stands for (the stored order) that the
+// 8-bit grow holds, each its entry before plus its bit of up, at out[r..),
+// and moves r on past them; the 8 lanes are written whole.
+DEVEDIZU_AVX2_STEP inline void StoreEight(__m256i before, unsigned grow, unsigned up,
+                                          std::int32_t* out, std::size_t& r) {
+  StorePermuted(out + r, _mm256_add_epi32(before, ByteLanes(Paired.ones[up])), Paired.pack[grow]);
+  r += static_cast<std::size_t>(std::popcount(grow));
+}
+
+// Folds the 16 merged entries low and high (the paired order) into the sum
+// at out[r..).
+DEVEDIZU_AVX2_STEP inline void FoldSixteen(__m256i low, __m256i high, pass& s, std::int32_t* out) {
+  const folded f = Fold(low, high, s);
+  StoreEight(f.first, f.grow & 0xFFu, f.up & 0xFFu, out, s.r);
+  StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
+}
+
+// One step: the next 16 merged entries of a[i..) and b[j..) folded into the
+// sum at out[r..).
+DEVEDIZU_AVX2_STEP inline void Step(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                    std::size_t& j, pass& s, std::int32_t* out) {
+  __m256i low, high;
+  avx2::MergeSixteenPaired(a, b, i, j, low, high);
+  FoldSixteen(low, high, s, out);
+}
+
+// The steps while both inputs hold 16 entries or more, each step's merge
+// made before the carry pass of the step before: the carry pass of a step
+// is a long chain (masks, tables, a permutation, the stores) that the next
+// merge does not wait on, and written first, the merge starts while that
+// chain runs instead of after it.
+DEVEDIZU_AVX2_STEP inline void Steps(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                     std::size_t n, std::size_t& i, std::size_t& j, pass& s,
+                                     std::int32_t* out) {
+  if (i + 16 > m || j + 16 > n) return;
+  __m256i low, high;
+  avx2::MergeSixteenPaired(a, b, i, j, low, high);
+  while (i + 16 <= m && j + 16 <= n) {
+    __m256i nextLow, nextHigh;
+    avx2::MergeSixteenPaired(a, b, i, j, nextLow, nextHigh);
+    FoldSixteen(low, high, s, out);
+    low = nextLow;
+    high = nextHigh;
+  }
+  FoldSixteen(low, high, s, out);
+}
+
+// The last step, when a[i..) and b[j..) hold `left` entries together, from 1
+// to 15, with sentinels after them (the essay): keeps the real entries'
+// lanes and the first sentinel's, which holds the top. Gives the length of
+// the sum.
+DEVEDIZU_AVX2_STEP inline std::size_t Last(const std::int32_t* a, const std::int32_t* b,
+                                           std::size_t i, std::size_t j, std::size_t left, pass& s,
+                                           std::int32_t* out) {
+  __m256i low, high;
+  avx2::MergeSixteenPaired(a, b, i, j, low, high);
+  const folded f = Fold(low, high, s);
+  const unsigned top = 1u << left;
+  const unsigned grow = (f.grow & (top - 1)) | top;
+  StoreEight(f.first, grow & 0xFFu, f.up & 0xFFu, out, s.r);
+  // Past the eighth lane only when something is kept there: the room after
+  // the sum is the slack, shorter than the lanes a store writes.
+  if (left >= 8) StoreEight(f.second, grow >> 8, f.up >> 8, out, s.r);
+  return s.r;
+}
+
+constexpr std::int32_t Sentinel = INT32_MAX;
+static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a canonical list");
+
+// Copies from[0..count), count below 16, with the slack after its end, to
+// block[0..count), and fills block[count..32) with the sentinel.
+DEVEDIZU_AVX2_STEP inline void Pad(const std::int32_t* from, std::size_t count,
+                                   std::int32_t* block) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i eight = _mm256_set1_epi32(8);
+  const __m256i sentinel = _mm256_set1_epi32(Sentinel);
+  const __m256i held = _mm256_set1_epi32(static_cast<int>(count));
+  // The slack makes from's first 8 entries readable, and the next 8 when
+  // count is 8 or more.
+  const __m256i first = Load(from);
+  const __m256i second = count >= 8 ? Load(from + 8) : sentinel;
+  const __m256i inFirst = _mm256_cmpgt_epi32(held, lanes);
+  const __m256i inSecond = _mm256_cmpgt_epi32(held, _mm256_add_epi32(lanes, eight));
+  auto* const to = reinterpret_cast<__m256i*>(block);
+  _mm256_storeu_si256(to, _mm256_blendv_epi8(sentinel, first, inFirst));
+  _mm256_storeu_si256(to + 1, _mm256_blendv_epi8(sentinel, second, inSecond));
+  _mm256_storeu_si256(to + 2, sentinel);
+  _mm256_storeu_si256(to + 3, sentinel);
+}
+
+// One addition under way: what is left of its inputs, a[i..m) and b[j..n)
+// (either may have moved to a block of the tail), the sum at out, and the
+// carry pass.
+struct underway {
+  const std::int32_t* a;
+  std::size_t m;
+  const std::int32_t* b;
+  std::size_t n;
+  std::int32_t* out;
+  std::size_t i, j;
+  pass s;
+};
+
+// The addition x.a[0..x.m) + x.b[0..x.n) into x.out (merge_carry.hpp's
+// contract), begun: the first entry taken is the first top, as in the
+// scalar path.
+DEVEDIZU_AVX2_STEP inline underway Start(const addends& x) {
+  underway y{x.a, x.m, x.b, x.n, x.out, 0, 0, {}};
+  const auto first = static_cast<std::uint32_t>(x.b[0] < x.a[0] ? x.b[y.j++] : x.a[y.i++]);
+  y.s = {_mm256_set1_epi32(static_cast<int>(first)), 0, 0};
+  return y;
+}
+
+// True when both inputs of x hold the 16 entries that a step reads.
+inline bool Full(const underway& x) {
+  return x.i + 16 <= x.m && x.j + 16 <= x.n;
+}
+
+// The rest of x: the steps, the tail (the essay) and the scalar step once
+// an input is used up. Gives the length of the sum. x comes by value and its
+// parts are held apart, so that neither the caller's nor these live in
+// memory from step to step.
+DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
+  const std::int32_t* a = x.a;
+  const std::int32_t* b = x.b;
+  std::size_t m = x.m, n = x.n, i = x.i, j = x.j;
+  pass s = x.s;
+  Steps(a, m, b, n, i, j, s, x.out);
+  alignas(32) std::int32_t blockA[32], blockB[32];
+  while (i < m && j < n) {
+    if (m - i < 16 && a != blockA) {
+      Pad(a + i, m - i, blockA);
+      a = blockA;
+      m -= i;
+      i = 0;
+    }
+    if (n - j < 16 && b != blockB) {
+      Pad(b + j, n - j, blockB);
+      b = blockB;
+      n -= j;
+      j = 0;
+    }
+    const std::size_t left = (m - i) + (n - j);
+    if (left < 16) return Last(a, b, i, j, left, s, x.out);
+    Step(a, b, i, j, s, x.out);
+  }
+  const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
+  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, x.out, s.r, last + s.carry);
+}
+
+}  // namespace Devedizu::kernels::avx2
+
+#endif

@@ -1,0 +1,57 @@
+// The AVX2 kernel of two additions at once: the steps of two independent additions interleaved.
+//
+// One addition's steps wait on each other: where the next 16 entries are
+// read depends on how many the step before took from each input, a chain of
+// loads, comparisons and a count that the carry pass's work only partly
+// fills. Two additions that do not depend on each other have two such
+// chains, and their steps side by side in one loop keep the vector units
+// busy while either waits. Each step is the one-addition kernel's
+// (merge_carry_avx2.hpp), and each addition ends on its own, so each gives
+// exactly what that kernel gives; the contract is in merge_carry.hpp.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "kernels/choice.hpp"
+#include "kernels/merge_carry.hpp"
+#include "targets.hpp"
+
+#if defined(DEVEDIZU_AVX2_KERNELS)
+
+#include "kernels/merge_carry_avx2.hpp"
+
+namespace Devedizu::kernels {
+
+DEVEDIZU_AVX2
+std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends& y) {
+  CountCall(kernel::avx2);
+  CountCall(kernel::avx2);
+  avx2::underway u = avx2::Start(x), v = avx2::Start(y);
+  // While both have the entries of a full step: the two merges of the next
+  // steps, then the two carry passes of the steps before (Steps,
+  // merge_carry_avx2.hpp).
+  if (avx2::Full(u) && avx2::Full(v)) {
+    __m256i uLow, uHigh, vLow, vHigh;
+    avx2::MergeSixteenPaired(u.a, u.b, u.i, u.j, uLow, uHigh);
+    avx2::MergeSixteenPaired(v.a, v.b, v.i, v.j, vLow, vHigh);
+    while (avx2::Full(u) && avx2::Full(v)) {
+      __m256i uNextLow, uNextHigh, vNextLow, vNextHigh;
+      avx2::MergeSixteenPaired(u.a, u.b, u.i, u.j, uNextLow, uNextHigh);
+      avx2::MergeSixteenPaired(v.a, v.b, v.i, v.j, vNextLow, vNextHigh);
+      avx2::FoldSixteen(uLow, uHigh, u.s, u.out);
+      avx2::FoldSixteen(vLow, vHigh, v.s, v.out);
+      uLow = uNextLow;
+      uHigh = uNextHigh;
+      vLow = vNextLow;
+      vHigh = vNextHigh;
+    }
+    avx2::FoldSixteen(uLow, uHigh, u.s, u.out);
+    avx2::FoldSixteen(vLow, vHigh, v.s, v.out);
+  }
+  return {avx2::Finish(u), avx2::Finish(v)};
+}
+
+}  // namespace Devedizu::kernels
+
+#endif
