@@ -96,19 +96,19 @@ DEVEDIZU_AVX2 inline unsigned Mask(__m256i lanes) {
 //     E6, E8, E12, E10, E14 and the upper one E1, E5, E3, E7, E9, E13, E11,
 //     E15, so that each lane of the upper vector holds the entry that
 //     follows the one in the same lane of the lower. The carry pass works in
-//     that order (merge_carry_avx2.cpp); the set operations take them in
-//     ascending order (MergeSixteen).
+//     that order (merge_carry_avx2.hpp); the set operations take them in
+//     ascending order, from rounds within each vector (MergeSixteen).
 
 // The paired order: which of E0..E15 each lane of the lower vector holds,
 // and each lane of the upper one, PairedLow[q] + 1.
 inline constexpr std::array<unsigned, 8> PairedLow = {0, 4, 2, 6, 8, 12, 10, 14};
 
-// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
-// sorted into the paired order (above) in low and high; moves i and j on by
-// what each gave.
-DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
-                                             std::size_t& i, std::size_t& j, __m256i& low,
-                                             __m256i& high) {
+// The merge-path step of the next 16 merged entries of the ascending
+// a[i..i + 16) and b[j..j + 16): moves i and j on by what each gives, and
+// leaves in l0 and l1 the lane-wise smaller of A and R, the bitonic 16 that
+// the network sorts.
+DEVEDIZU_AVX2 inline void TakeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                      std::size_t& j, __m256i& l0, __m256i& l1) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
   const __m256i r0 = _mm256_permutevar8x32_epi32(Load(b + j + 8), reverse);
@@ -119,8 +119,18 @@ DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::i
       std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(above))) / 2);
   i += 16 - fromB;
   j += fromB;
-  const __m256i l0 = _mm256_min_epi32(a0, r0);
-  const __m256i l1 = _mm256_min_epi32(a1, r1);
+  l0 = _mm256_min_epi32(a0, r0);
+  l1 = _mm256_min_epi32(a1, r1);
+}
+
+// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
+// sorted into the paired order (above) in low and high; moves i and j on by
+// what each gave.
+DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
+                                             std::size_t& i, std::size_t& j, __m256i& low,
+                                             __m256i& high) {
+  __m256i l0, l1;
+  TakeSixteen(a, b, i, j, l0, l1);
   // Distance 8: lane p against lane p of the other vector, as they stand.
   const __m256i e0 = _mm256_min_epi32(l0, l1), e1 = _mm256_max_epi32(l0, l1);
   // Distance 4: the lower halves of both against their upper halves.
@@ -138,19 +148,38 @@ DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::i
   high = _mm256_max_epi32(x1, y1);
 }
 
+// One round of the network inside each vector, for the ascending order:
+// lanes at the given distance exchanged where out of order; `upper` marks
+// the lanes that take the larger.
+template <int Distance>
+DEVEDIZU_AVX2 inline __m256i Exchange(__m256i v) {
+  __m256i other;
+  if constexpr (Distance == 4)
+    other = _mm256_permute2x128_si256(v, v, 0x01);
+  else if constexpr (Distance == 2)
+    other = _mm256_shuffle_epi32(v, 0x4E);
+  else
+    other = _mm256_shuffle_epi32(v, 0xB1);
+  const __m256i low = _mm256_min_epi32(v, other);
+  const __m256i high = _mm256_max_epi32(v, other);
+  constexpr int upper = Distance == 4 ? 0xF0 : Distance == 2 ? 0xCC : 0xAA;
+  return _mm256_blend_epi32(low, high, upper);
+}
+
 // The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
-// in ascending order in e0 and e1; moves i and j on by what each gave.
+// in ascending order in e0 and e1; moves i and j on by what each gave. The
+// rounds exchange within each vector here, with fewer shuffles than the
+// paired order and its putting back in order would take: the shuffles are
+// what the set operations' steps wait on.
 DEVEDIZU_AVX2 inline void MergeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
                                        std::size_t& j, __m256i& e0, __m256i& e1) {
-  __m256i low, high;
-  MergeSixteenPaired(a, b, i, j, low, high);
-  // E0, E1, E4, E5 and E2, E3, E6, E7 in each half, then E0..E3 and E4..E7.
-  const __m256i first = _mm256_unpacklo_epi32(low, high);
-  const __m256i second = _mm256_unpackhi_epi32(low, high);
-  const __m256i quarters0 = _mm256_unpacklo_epi64(first, second);
-  const __m256i quarters1 = _mm256_unpackhi_epi64(first, second);
-  e0 = _mm256_permute2x128_si256(quarters0, quarters1, 0x20);
-  e1 = _mm256_permute2x128_si256(quarters0, quarters1, 0x31);
+  __m256i l0, l1;
+  TakeSixteen(a, b, i, j, l0, l1);
+  // Distance 8 between the vectors, then 4, 2, 1 in each.
+  e0 = _mm256_min_epi32(l0, l1);
+  e1 = _mm256_max_epi32(l0, l1);
+  e0 = Exchange<1>(Exchange<2>(Exchange<4>(e0)));
+  e1 = Exchange<1>(Exchange<2>(Exchange<4>(e1)));
 }
 
 }  // namespace Devedizu::kernels::avx2
