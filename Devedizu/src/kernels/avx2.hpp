@@ -113,10 +113,8 @@ DEVEDIZU_AVX2 inline void TakeSixteen(const std::int32_t* a, const std::int32_t*
   const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
   const __m256i r0 = _mm256_permutevar8x32_epi32(Load(b + j + 8), reverse);
   const __m256i r1 = _mm256_permutevar8x32_epi32(Load(b + j), reverse);
-  // The two comparisons packed into one mask of two bits a lane.
-  const __m256i above = _mm256_packs_epi32(_mm256_cmpgt_epi32(a0, r0), _mm256_cmpgt_epi32(a1, r1));
-  const auto fromB = static_cast<std::size_t>(
-      std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(above))) / 2);
+  const unsigned above = Mask(_mm256_cmpgt_epi32(a0, r0)) | Mask(_mm256_cmpgt_epi32(a1, r1)) << 8;
+  const auto fromB = static_cast<std::size_t>(std::popcount(above));
   i += 16 - fromB;
   j += fromB;
   l0 = _mm256_min_epi32(a0, r0);
