@@ -260,15 +260,10 @@ DEVEDIZU_AVX2_STEP inline void Pad(const std::int32_t* from, std::size_t count,
   _mm256_storeu_si256(to + 3, sentinel);
 }
 
-// One addition under way: what is left of its inputs, a[i..m) and b[j..n)
-// (either may have moved to a block of the tail), the sum at out, and the
-// carry pass.
+// One addition under way: its operands, how far the steps have read each
+// input (in.a[0..i) and in.b[0..j)), and the carry pass.
 struct underway {
-  const std::int32_t* a;
-  std::size_t m;
-  const std::int32_t* b;
-  std::size_t n;
-  std::int32_t* out;
+  addends in;
   std::size_t i, j;
   pass s;
 };
@@ -277,7 +272,7 @@ struct underway {
 // contract), begun: the first entry taken is the first top, as in the
 // scalar path.
 DEVEDIZU_AVX2_STEP inline underway Start(const addends& x) {
-  underway y{x.a, x.m, x.b, x.n, x.out, 0, 0, {}};
+  underway y{x, 0, 0, {}};
   const auto first = static_cast<std::uint32_t>(x.b[0] < x.a[0] ? x.b[y.j++] : x.a[y.i++]);
   y.s = {_mm256_set1_epi32(static_cast<int>(first)), 0, 0};
   return y;
@@ -285,7 +280,7 @@ DEVEDIZU_AVX2_STEP inline underway Start(const addends& x) {
 
 // True when both inputs of x hold the 16 entries that a step reads.
 inline bool Full(const underway& x) {
-  return x.i + 16 <= x.m && x.j + 16 <= x.n;
+  return x.i + 16 <= x.in.m && x.j + 16 <= x.in.n;
 }
 
 // The rest of x: the steps, the tail (the essay) and the scalar step once
@@ -293,11 +288,12 @@ inline bool Full(const underway& x) {
 // parts are held apart, so that neither the caller's nor these live in
 // memory from step to step.
 DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
-  const std::int32_t* a = x.a;
-  const std::int32_t* b = x.b;
-  std::size_t m = x.m, n = x.n, i = x.i, j = x.j;
+  const std::int32_t* a = x.in.a;
+  const std::int32_t* b = x.in.b;
+  std::int32_t* const out = x.in.out;
+  std::size_t m = x.in.m, n = x.in.n, i = x.i, j = x.j;
   pass s = x.s;
-  Steps(a, m, b, n, i, j, s, x.out);
+  Steps(a, m, b, n, i, j, s, out);
   alignas(32) std::int32_t blockA[32], blockB[32];
   while (i < m && j < n) {
     if (m - i < 16 && a != blockA) {
@@ -313,11 +309,11 @@ DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
       j = 0;
     }
     const std::size_t left = (m - i) + (n - j);
-    if (left < 16) return Last(a, b, i, j, left, s, x.out);
-    Step(a, b, i, j, s, x.out);
+    if (left < 16) return Last(a, b, i, j, left, s, out);
+    Step(a, b, i, j, s, out);
   }
   const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
-  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, x.out, s.r, last + s.carry);
+  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, s.r, last + s.carry);
 }
 
 }  // namespace Devedizu::kernels::avx2

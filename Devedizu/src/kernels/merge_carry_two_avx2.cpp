@@ -33,21 +33,21 @@ std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends&
   // merge_carry_avx2.hpp).
   if (avx2::Full(u) && avx2::Full(v)) {
     __m256i uLow, uHigh, vLow, vHigh;
-    avx2::MergeSixteenPaired(u.a, u.b, u.i, u.j, uLow, uHigh);
-    avx2::MergeSixteenPaired(v.a, v.b, v.i, v.j, vLow, vHigh);
+    avx2::MergeSixteenPaired(u.in.a, u.in.b, u.i, u.j, uLow, uHigh);
+    avx2::MergeSixteenPaired(v.in.a, v.in.b, v.i, v.j, vLow, vHigh);
     while (avx2::Full(u) && avx2::Full(v)) {
       __m256i uNextLow, uNextHigh, vNextLow, vNextHigh;
-      avx2::MergeSixteenPaired(u.a, u.b, u.i, u.j, uNextLow, uNextHigh);
-      avx2::MergeSixteenPaired(v.a, v.b, v.i, v.j, vNextLow, vNextHigh);
-      avx2::FoldSixteen(uLow, uHigh, u.s, u.out);
-      avx2::FoldSixteen(vLow, vHigh, v.s, v.out);
+      avx2::MergeSixteenPaired(u.in.a, u.in.b, u.i, u.j, uNextLow, uNextHigh);
+      avx2::MergeSixteenPaired(v.in.a, v.in.b, v.i, v.j, vNextLow, vNextHigh);
+      avx2::FoldSixteen(uLow, uHigh, u.s, u.in.out);
+      avx2::FoldSixteen(vLow, vHigh, v.s, v.in.out);
       uLow = uNextLow;
       uHigh = uNextHigh;
       vLow = vNextLow;
       vHigh = vNextHigh;
     }
-    avx2::FoldSixteen(uLow, uHigh, u.s, u.out);
-    avx2::FoldSixteen(vLow, vHigh, v.s, v.out);
+    avx2::FoldSixteen(uLow, uHigh, u.s, u.in.out);
+    avx2::FoldSixteen(vLow, vHigh, v.s, v.in.out);
   }
   return {avx2::Finish(u), avx2::Finish(v)};
 }
