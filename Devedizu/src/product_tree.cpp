@@ -481,12 +481,13 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
     }
   }
 
-  // The counters. Their stacks are the frame's last blocks, so that the
-  // last grows in place where its chunk has the room.
+  // The counters, their stacks the frame's last two blocks. On the kernels
+  // both are sized before the first sum (CounterRoom), the second with the
+  // room for the last addition too, so that neither grows. On the general
+  // path the one counter's stack is the frame's last block, which grows in
+  // place where its chunk has the room.
   const std::size_t quadCount = canonical ? copies / 4 : 0;
   const std::size_t half = quadCount / 2;
-  // On the kernels the first counter's stack has the room it will need:
-  // the second's is the frame's last block, which grows in place.
   const std::size_t span = canonical ? static_cast<std::size_t>(Width(factor) + Width(shifts)) : 0;
   const std::size_t firstCopies = 4 * half;
   counter first = Counter(f, half > 0 ? CounterRoom(half, firstCopies, 0, n, span) : 0);
