@@ -21,7 +21,10 @@
 // sum of each size, and what is kept at a time is about twice the product,
 // not every copy at once: for dense operands, whose sums fold into far fewer
 // entries than their copies have, that is the difference between fitting in
-// the cache and not.
+// the cache and not. On canonical factors two such counters count in step,
+// each over half of the copies: their additions come in pairs of like
+// lengths, which the kernel of two additions at once makes side by side
+// (merge_carry.hpp), and their two sums are added last.
 //
 // The tree's cost is a step for every pair of entries, m * n, on each level
 // where the sums do not fold, so m * n * log2(m) for sparse factors. A dense
