@@ -1,8 +1,8 @@
 // Costs of the number routines on the battery's operands, beside GMP doing
 // the same work, and their growth with the digit count; sparse numbers, a
 // few to a thousand 1-bits up to position 2^30, and powers, beside GMP.
-// Every benchmark that runs a routine also reports the heap allocations it
-// makes per call.
+// The benchmarks of the battery's routines also report the heap allocations
+// they make per call ("allocs").
 #include <Devedizu/Devedizu.hpp>
 
 #include <benchmark/benchmark.h>

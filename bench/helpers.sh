@@ -1,5 +1,5 @@
 # Shell helpers shared by the benchmark scripts (bench/ab, bench/instructions,
-# bench/side_by_side, bench/plot): sourced, never run.
+# bench/side_by_side, bench/plot, bench/table): sourced, never run.
 
 # The median of the numbers on standard input, one a line; of an even count,
 # the mean of the middle two. Sorted as general numbers, so that "1e3" and

@@ -498,7 +498,9 @@ TEST_P(DifferentialOnEachKernel, MultiplyBitsSplitAtEveryLengthOnRandomShapes) {
 // it on, the cut where one factor spans at most half of what the other
 // does, and the tree again for sparse factors, whose sums do not fold.
 TEST(Product, TakesTheWayThatItsFactorsCallFor) {
-  Random random(Seed() + 22);
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 22);
   struct row {
     std::string shape;
     integers a, b;
@@ -566,7 +568,9 @@ TEST(Product, TakesTheWayThatItsFactorsCallFor) {
 // of runs that fold to a few entries, sparse sums that do not fold, odd
 // counts of copies, quads and pairs that come again, one copy.
 TEST(Product, TheTreesStacksNeverGrowOnCanonicalFactors) {
-  Random random(Seed() + 24);
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 24);
   struct row {
     std::string shape;
     integers a, b;
@@ -600,7 +604,9 @@ TEST(Product, TheTreesStacksNeverGrowOnCanonicalFactors) {
 // needs MaxPosition + 1 and throws. 2^(w - 1) plus a few low bits, squared,
 // stays below the carry and fits at MaxPosition.
 TEST(Product, ThrowsExactlyWhenItNeedsAPositionAboveTheHighest) {
-  Random random(Seed() + 23);
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 23);
   constexpr std::int32_t Max = Devedizu::MaxPosition;
   const std::int32_t w = static_cast<std::int32_t>(Threshold) + 44;
   const integers ones = Ones(0, w);

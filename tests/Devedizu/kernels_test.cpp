@@ -9,12 +9,10 @@
 // choice itself, for processors with other features than this one's.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
@@ -28,8 +26,6 @@
 namespace {
 
 using Devedizu::integers;
-using Devedizu::MaxPosition;
-using testoperands::Ascending;
 using workingarrays::WithSlack;
 namespace kernels = Devedizu::kernels;
 using kernels::kernel;
