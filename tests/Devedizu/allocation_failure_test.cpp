@@ -14,18 +14,12 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "alloc_counter.hpp"
+#include "operands.hpp"
 
 namespace {
 
 using Devedizu::integers;
-
-// A number with every position from `low` below `high`.
-integers AllPositions(std::int32_t low, std::int32_t high) {
-  integers a;
-  for (std::int32_t p = low; p < high; ++p)
-    a.push_back(p);
-  return a;
-}
+using testoperands::AllPositions;
 
 // What a call gives: one or two numbers, or a text.
 struct Results {

@@ -33,6 +33,8 @@ using gmpref::Bits;
 using gmpref::Decimal;
 using gmpref::Number;
 using gmpref::SetBits;
+using testoperands::AllPositions;
+using testoperands::MovedBy;
 using testoperands::RandomBits;
 using testoperands::RandomSize;
 using testoperands::RandomText;
@@ -381,20 +383,6 @@ integers DenseEntries(Random& random, std::size_t count, std::int32_t from = 0) 
   return a;
 }
 
-// All positions from `from` to below `to`: 2^to - 2^from.
-integers Ones(std::int32_t from, std::int32_t to) {
-  integers a;
-  for (std::int32_t p = from; p < to; ++p)
-    a.push_back(p);
-  return a;
-}
-
-integers MovedUp(integers a, std::int32_t by) {
-  for (auto& e : a)
-    e += by;
-  return a;
-}
-
 // a * b by GMP.
 integers ProductByGmp(const integers& a, const integers& b) {
   Number na, nb, product;
@@ -431,15 +419,16 @@ std::vector<factors> ProductShapes(Random& random) {
   // (2^n - 1)(2^m - 1), whose sums carry the furthest.
   const integers square = DenseEntries(random, 900);
   add("square", square, square, true);
-  add("(2^700 - 1)^2", Ones(0, 700), Ones(0, 700), true);
-  add("(2^700 - 1)(2^400 - 1)", Ones(0, 700), Ones(0, 400), true);
-  add("(2^900 - 2^300)(2^555 - 1)", Ones(300, 900), Ones(0, 555), true);
+  add("(2^700 - 1)^2", AllPositions(0, 700), AllPositions(0, 700), true);
+  add("(2^700 - 1)(2^400 - 1)", AllPositions(0, 700), AllPositions(0, 400), true);
+  add("(2^900 - 2^300)(2^555 - 1)", AllPositions(300, 900), AllPositions(0, 555), true);
   add("runs", testoperands::Runs(random, 2000), testoperands::Runs(random, 1900), true);
   // Unlike lengths and spans: cut into windows, at the edge where the
   // narrower factor spans half of the wider, and just past it.
   add("dense 3000 x 300", DenseEntries(random, 3000), DenseEntries(random, 300), true);
   add("dense 3000 x 20", DenseEntries(random, 3000), DenseEntries(random, 20), true);
-  const integers wide = Ones(0, 1200), half = Ones(0, 600), more = Ones(0, 601);
+  const integers wide = AllPositions(0, 1200), half = AllPositions(0, 600),
+                 more = AllPositions(0, 601);
   add("span 1200 x span 600", wide, half, true);
   add("span 1200 x span 601", wide, more, true);
   add("dense 2000 x runs 500", DenseEntries(random, 2000), testoperands::Runs(random, 500), true);
@@ -526,7 +515,11 @@ TEST(Product, TakesTheWayThatItsFactorsCallFor) {
       // 3000 coin tosses span about 6000 positions; their windows as wide as
       // the threshold's run of ones hold about half as many entries, and
       // each meets the ones by the tree.
-      {"cut", DenseEntries(random, 3000), Ones(0, Threshold), positions::Chosen, {0, 0, 1, 0}},
+      {"cut",
+       DenseEntries(random, 3000),
+       AllPositions(0, Threshold),
+       positions::Chosen,
+       {0, 0, 1, 0}},
       // Sums that do not fold: the tree, unless told to split whatever the
       // sums say.
       {"sparse",
@@ -579,8 +572,8 @@ TEST(Product, TheTreesStacksNeverGrowOnCanonicalFactors) {
   std::vector<row> rows = {
       {"one copy", {7}, DenseEntries(random, 100)},
       {"two copies", {0, 3}, DenseEntries(random, 100)},
-      {"runs", Ones(0, 200), Ones(5, 700)},
-      {"a run and a dense factor", Ones(0, 255), dense},
+      {"runs", AllPositions(0, 200), AllPositions(5, 700)},
+      {"a run and a dense factor", AllPositions(0, 255), dense},
       {"sparse", SparseBits(random, 255, 1 << 20), SparseBits(random, 255, 1 << 20)},
       {"sparse and dense", SparseBits(random, 64, 1 << 20), dense},
       {"square", dense, dense},
@@ -609,7 +602,7 @@ TEST(Product, ThrowsExactlyWhenItNeedsAPositionAboveTheHighest) {
   Random random(seed + 23);
   constexpr std::int32_t Max = Devedizu::MaxPosition;
   const std::int32_t w = static_cast<std::int32_t>(Threshold) + 44;
-  const integers ones = Ones(0, w);
+  const integers ones = AllPositions(0, w);
   integers lowBits = DenseEntries(random, 60);
   lowBits.push_back(w - 1);
   struct row {
@@ -621,8 +614,8 @@ TEST(Product, ThrowsExactlyWhenItNeedsAPositionAboveTheHighest) {
   // `sum` - 2(w - 1) between them, unevenly.
   const auto up = [&](const integers& x, const integers& y, std::int32_t sum, bool throws) {
     const std::int32_t by = sum - 2 * (w - 1);
-    return row{"highest positions adding up to " + std::to_string(sum), MovedUp(x, by / 3),
-               MovedUp(y, by - by / 3), throws};
+    return row{"highest positions adding up to " + std::to_string(sum), MovedBy(x, by / 3),
+               MovedBy(y, by - by / 3), throws};
   };
   const std::vector<row> rows = {
       up(ones, ones, Max - 1, false),
@@ -635,7 +628,7 @@ TEST(Product, ThrowsExactlyWhenItNeedsAPositionAboveTheHighest) {
     // The same product far below the top, moved up.
     const std::int32_t by = r.a.front() + r.b.front();
     const integers low =
-        Devedizu::MultiplyBits(MovedUp(r.a, -r.a.front()), MovedUp(r.b, -r.b.front()));
+        Devedizu::MultiplyBits(MovedBy(r.a, -r.a.front()), MovedBy(r.b, -r.b.front()));
     for (const positions::splitting how :
          {positions::Chosen, positions::TreeOnly, positions::splitting{2, false}}) {
       SCOPED_TRACE(how.threshold);
@@ -648,7 +641,7 @@ TEST(Product, ThrowsExactlyWhenItNeedsAPositionAboveTheHighest) {
         EXPECT_EQ(y, r.b);
       } else {
         const integers product = positions::MultiplyWith(x, y, how);
-        EXPECT_EQ(product, MovedUp(low, by));
+        EXPECT_EQ(product, MovedBy(low, by));
         EXPECT_EQ(product.back(), Max);
       }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "operands.hpp"
 #include "text_top.hpp"
 
 namespace {
@@ -18,14 +19,7 @@ namespace {
 using Devedizu::integers;
 
 using Devedizu::MaxPosition;
-
-// Every position from 0 below `high`.
-integers Ones(std::int32_t high) {
-  integers a;
-  for (std::int32_t p = 0; p < high; ++p)
-    a.push_back(p);
-  return a;
-}
+using testoperands::AllPositions;
 
 TEST(HexBinaryText, IsLowercaseWithoutPrefixOrLeadingZeros) {
   struct row {
@@ -41,7 +35,7 @@ TEST(HexBinaryText, IsLowercaseWithoutPrefixOrLeadingZeros) {
       {{4}, "10", "10000"},  // the first bit of a second digit
       {{3, 4}, "18", "11000"},
       {{0, 2, 5, 7}, "a5", "10100101"},
-      {Ones(8), "ff", "11111111"},
+      {AllPositions(0, 8), "ff", "11111111"},
       {{63},
        "8000000000000000",
        "1000000000000000000000000000000000000000000000000000000000000000"},

@@ -28,6 +28,7 @@ namespace {
 
 using Devedizu::integers;
 using Devedizu::MaxPosition;
+using testoperands::MovedBy;
 namespace positions = Devedizu::positions;
 namespace runs = Devedizu::runs;
 using positions::layout;
@@ -171,13 +172,6 @@ TEST(Layouts, ASubtractionOverAWideSpanGivesItsFewEntries) {
 // with the highest position where ours does not.
 std::int32_t LowestOfBoth(const integers& a, const integers& b) {
   return std::min(a.front(), b.front());
-}
-
-integers MovedBy(const integers& a, std::int64_t by) {
-  integers moved;
-  for (const std::int32_t e : a)
-    moved.push_back(static_cast<std::int32_t>(e + by));
-  return moved;
 }
 
 TEST(Layouts, ASubtractionGivesTheSameListInEitherLayout) {

@@ -12,20 +12,14 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "operands.hpp"
 
 namespace {
 
 using Devedizu::integers;
+using testoperands::AllPositions;
 
 constexpr std::int32_t Max = Devedizu::MaxPosition;
-
-// All positions from low below high.
-integers AllPositions(std::int32_t low, std::int32_t high) {
-  integers a;
-  for (std::int32_t p = low; p < high; ++p)
-    a.push_back(p);
-  return a;
-}
 
 TEST(Multiply, Edges) {
   struct row {

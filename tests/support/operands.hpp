@@ -16,6 +16,21 @@ namespace testoperands {
 
 using Devedizu::integers;
 
+// All positions from `low` to below `high`: 2^high - 2^low.
+inline integers AllPositions(std::int32_t low, std::int32_t high) {
+  integers a;
+  for (std::int32_t p = low; p < high; ++p)
+    a.push_back(p);
+  return a;
+}
+
+// a with `by` added to every entry.
+inline integers MovedBy(integers a, std::int64_t by) {
+  for (std::int32_t& e : a)
+    e = static_cast<std::int32_t>(e + by);
+  return a;
+}
+
 template <typename engine>
 std::int64_t Uniform(engine& random, std::int64_t lo, std::int64_t hi) {
   return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
