@@ -16,6 +16,7 @@
 
 #include "alloc_counter.hpp"
 #include "gmp_battery.hpp"
+#include "gmp_bits.hpp"
 #include "gmp_number.hpp"
 
 namespace {
@@ -85,6 +86,7 @@ class Allocations {
 };
 
 using gmpref::Number;
+using gmpref::SetBits;
 
 // --- The conversions, beside GMP's own ---------------------------------------
 
@@ -476,13 +478,6 @@ integers Sparse(std::int64_t entries, std::int64_t limitLog2, std::uint32_t seed
   std::sort(a.begin(), a.end());
   a.erase(std::unique(a.begin(), a.end()), a.end());
   return a;
-}
-
-void SetBits(Number& n, const integers& a) {
-  mpz_set_ui(n.z, 0);
-  // The highest bit first, so that GMP allocates once.
-  for (auto p = a.rbegin(); p != a.rend(); ++p)
-    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(*p));
 }
 
 // The operands of a case: sparse (range 0 entries below 2^range 1), or the

@@ -10,11 +10,12 @@
 
 namespace gmpref {
 
-// n becomes the number whose 1-bits are the entries of a.
+// n becomes the number whose 1-bits are the entries of a: the last first,
+// so that GMP allocates once for an ascending a.
 inline void SetBits(Number& n, const Devedizu::integers& a) {
   mpz_set_ui(n.z, 0);
-  for (const std::int32_t e : a)
-    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(e));
+  for (auto e = a.rbegin(); e != a.rend(); ++e)
+    mpz_setbit(n.z, static_cast<mp_bitcnt_t>(*e));
 }
 
 // The positions of n's 1-bits, ascending.
