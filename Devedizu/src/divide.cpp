@@ -46,8 +46,8 @@
 // the next one takes again, and the shifts of the quotient are gathered in
 // the division's frame, which grows them as they come: the bound of the
 // quotient's bits can be far above their number (2^n / 1 has one). So once
-// the storage has grown, a division allocates only the quotient and the
-// remainder that it hands back.
+// the storage has grown, a division of canonical operands allocates only the
+// quotient and the remainder that it hands back.
 
 #include <algorithm>
 #include <compare>
@@ -318,12 +318,14 @@ void DivideHeld(const integers& a, const integers& b, integers& quotient, intege
   // follows the divisor: its complement is what a step lists, and a sparse
   // dividend's remainder stays sparse.
   const bool canonical = BothCanonical(a, b);
-  const bool overRuns = held == layout::chosen
-                            ? RunsPay(static_cast<std::size_t>(b.back() - b.front()) + 1, b.size())
-                            : held == layout::runs;
+  // The divisor's span is taken on canonical operands only, where it is
+  // its highest position less its lowest and cannot overflow.
+  const bool overRuns =
+      canonical &&
+      OverRuns(held, static_cast<std::size_t>(std::int64_t{b.back()} - b.front() + 1), b.size());
   q.entries = arena::Take<std::int32_t>(call, q.room);
   std::span<const std::int32_t> rest = a;
-  if (canonical && overRuns) {
+  if (overRuns) {
     runwork w = RunsOf(call, a, b, held == layout::chosen);
     ShiftAndSubtract(call, w, q);
     rest = RemainderEntries(call, w);

@@ -180,9 +180,8 @@ std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t>
   const std::int64_t lo = smaller[0];
   const std::int64_t top = larger.back();
   const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
-  const bool overRuns =
-      held == layout::chosen ? RunsPay(span, larger.size() + smaller.size()) : held == layout::runs;
-  if (canonical && overRuns) return SubtractOverRuns(f, larger, smaller);
+  if (canonical && OverRuns(held, span, larger.size() + smaller.size()))
+    return SubtractOverRuns(f, larger, smaller);
   smaller.data()[smaller.size()] = EndMarker;
   std::int32_t* const complement = arena::Take<std::int32_t>(f, span + Block);
   const std::size_t zeros =

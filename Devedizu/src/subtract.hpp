@@ -32,6 +32,13 @@ inline bool RunsPay(std::size_t span, std::size_t entries) {
 // entries whatever is asked.
 enum class layout { chosen, entries, runs };
 
+// True when a subtraction or a division of canonical operands takes runs:
+// as `held` asks, or, where it leaves the choice, as RunsPay finds for the
+// `span` positions and the `entries` entries it weighs.
+inline bool OverRuns(layout held, std::size_t span, std::size_t entries) {
+  return held == layout::chosen ? RunsPay(span, entries) : held == layout::runs;
+}
+
 // |a - b| for working arrays a and b with the slack after their ends, which
 // it uses up: the smaller of the two takes the end marker. With `canonical`
 // both keep the invariant, and the additions take the kernels, or the
