@@ -61,8 +61,9 @@ void ReleaseAfter(stack& s, chunk* last) {
 // It grows with headroom, to a power of two at least half as large again as
 // asked and no smaller than all the chunks so far, so that the next call's
 // numbers, a few positions longer, still fit and the chunks stay few; a
-// chunk that would take the arena above the limit with its headroom will not
-// be kept beyond the call, and is sized exactly.
+// chunk that would take the arena above the limit with its headroom is
+// sized exactly instead, and kept beyond the call only while the arena stays
+// within the limit.
 chunk* NewChunk(stack& s, std::size_t bytes) {
   const std::size_t need = bytes + sizeof(chunk) + Alignment;
   constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);

@@ -23,11 +23,11 @@
 // MaxPosition) keep every working array canonical, and the routines make use
 // of it: the kernels of the addition know in advance at which step an input
 // runs out, and the complement knows that its walk meets every entry of the
-// smaller operand. The division, AddBits and SubtractBits check their
-// operands once (IsCanonical); arrays that break the invariant take the
-// general path, whose every loop is bounded by its arrays, and are safe
-// there, but what they give may differ from what the one-by-one steps would
-// give.
+// smaller operand. The routines with a path of their own for canonical
+// operands (the addition, the subtraction, the division, the product, the
+// power and the set operations) check them once (IsCanonical); arrays that break the invariant take
+// the general path, whose every loop is bounded by its arrays, and are safe there, but what they
+// give may differ from what the one-by-one steps would give.
 //
 // Working arrays have Slack readable and writable entries past their ends,
 // for the merge's reads ahead and the loops that run in whole blocks.

@@ -1,7 +1,7 @@
 // The merge's step, the carry pass's step and the set operations' step, each written once: the
 // kernels and the plain steps are made of them.
 //
-// Both steps choose without a branch (positions.hpp).
+// Each step chooses without a branch (positions.hpp).
 #pragma once
 
 #include <algorithm>
@@ -60,7 +60,7 @@ struct met {
 // One step of a set operation's walk up two ascending lists: gives the
 // smaller head and moves on each input whose head it is, both when the two
 // are equal, so that an entry in both is taken once. a[i + 1] and b[j + 1]
-// must be readable, for the reads ahead that TakeSmaller makes.
+// must be readable, for the reads ahead that it makes before it chooses.
 template <typename E>
 inline met<E> Meet(heads<E>& h, const std::int32_t* a, const std::int32_t* b) {
   const auto x1 = static_cast<E>(a[h.i + 1]);

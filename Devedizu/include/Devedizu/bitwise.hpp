@@ -7,8 +7,9 @@
 // entries, m <= n: lists of about the same length cost one walk up both, in
 // steps of one to sixteen entries (m + n in all); where n is many times m,
 // each entry of the shorter is looked for in the longer by galloping, which
-// costs about 2·m·log2(n/m) probes for & and &~, and that plus the copy of
-// the entries kept for | and ^. The result holds at most as many entries as
+// costs about 2·m·log2(n/m) probes for &, and for &~ when a is the shorter,
+// and that plus the copy of the longer list's entries kept for | and ^, and
+// for &~ when a is the longer. The result holds at most as many entries as
 // both together. The operands are read only and count as the values they
 // hold at the call, so the result may go to the same variable as an
 // operand; it is a new array that shares nothing with them. A result never

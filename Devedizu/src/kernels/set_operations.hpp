@@ -25,10 +25,9 @@
 // lengths, in place of the kernel (from the ratios below): each entry of the
 // shorter is looked for in the longer by probes 1, 2, 4, ... entries ahead
 // of where the last one was found, then by halving between the last two
-// probes. An entry found d
-// entries further on costs about 2·log2(d) probes, so m entries spread over
-// n cost about 2·m·log2(n/m); the entries of the longer list between two
-// found places go to the result as one block where the operation keeps them.
+// probes. An entry found d entries further on costs about 2·log2(d) probes, so m entries spread
+// over n cost about 2·m·log2(n/m); the entries of the longer list between two found places go to
+// the result as one block where the operation keeps them.
 #pragma once
 
 #include <cstddef>
