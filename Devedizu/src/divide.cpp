@@ -231,13 +231,6 @@ runwork RunsOf(arena::frame& call, const integers& a, const integers& b, bool sw
   return w;
 }
 
-// The remainder's entries, in storage from the frame.
-std::span<std::int32_t> RemainderEntries(arena::frame& call, const runwork& w) {
-  const std::span<std::int32_t> entries = Working(call, runs::Entries(w.rest.runs, w.rest.k));
-  runs::Spread(w.rest.runs, w.rest.k, entries.data());
-  return entries;
-}
-
 // ---- The loop ----------------------------------------------------------------
 
 // The quotient's shifts, highest first, in room from the division's frame
@@ -328,7 +321,7 @@ void DivideHeld(const integers& a, const integers& b, integers& quotient, intege
   if (overRuns) {
     runwork w = RunsOf(call, a, b, held == layout::chosen);
     ShiftAndSubtract(call, w, q);
-    rest = RemainderEntries(call, w);
+    rest = EntriesOfRuns(call, w.rest.runs, w.rest.k);
     if (!KeepsLayout(w) && !RemainderBelowDivisor(w) && q.count < q.most) {
       entrywork onward = EntriesOf(call, rest, b, true);
       ShiftAndSubtract(call, onward, q);

@@ -155,12 +155,16 @@ std::span<std::int32_t> SubtractOverRuns(arena::frame& f, std::span<const std::i
   const std::size_t kc = ComplementOfRuns(s, ks, larger.back(), complement);
   std::int32_t* const difference = arena::Take<std::int32_t>(f, 2 * DifferenceRoom(kl, kc));
   const std::size_t k = DifferenceOverRuns(f, l, kl, complement, kc, smaller[0], difference);
-  const std::span<std::int32_t> entries = Working(f, runs::Entries(difference, k));
-  runs::Spread(difference, k, entries.data());
-  return entries;
+  return EntriesOfRuns(f, difference, k);
 }
 
 }  // namespace
+
+std::span<std::int32_t> EntriesOfRuns(arena::frame& f, const std::int32_t* r, std::size_t k) {
+  const std::span<std::int32_t> entries = Working(f, runs::Entries(r, k));
+  runs::Spread(r, k, entries.data());
+  return entries;
+}
 
 // ---- The subtraction ---------------------------------------------------------
 

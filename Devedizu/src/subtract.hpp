@@ -108,6 +108,10 @@ struct linedupruns {
   std::int32_t shift;
 };
 
+// The entries of the k runs at r (first and last position of each), in
+// storage taken from f, with the slack after them.
+std::span<std::int32_t> EntriesOfRuns(arena::frame& f, const std::int32_t* r, std::size_t k);
+
 // The most runs that the remainder can hold after a subtraction of a
 // lined-up divisor of k runs from one of rest.k runs.
 std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns);
