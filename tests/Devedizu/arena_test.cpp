@@ -99,6 +99,76 @@ TEST(Arena, APublicRoutineCalledInsideAFrameLeavesTheFrameItsStorage) {
   });
 }
 
+TEST(Arena, KeepsStorageAgainAfterAGiveBackInsideAFrameIsDone) {
+  // The request is done as the outermost frame closes, from whichever frame
+  // it came, and then it is cleared: the calls after it keep their storage
+  // between them again, a few kilobytes here.
+  std::mt19937_64 random(41);
+  const integers a = CoinTosses(random, 3300), b = CoinTosses(random, 330);
+  OnANewThread([&] {
+    for (const bool fromInner : {false, true}) {
+      SCOPED_TRACE(fromInner ? "asked inside a nested frame" : "asked inside the outermost frame");
+      {
+        arena::frame outer;
+        Fill(arena::Take<std::int32_t>(outer, 1000), 1000, 3);
+        if (fromInner) {
+          arena::frame inner(outer);
+          Fill(arena::Take<std::int32_t>(inner, 1000), 1000, 4);
+          Devedizu::GiveBackStorage();
+        } else {
+          Devedizu::GiveBackStorage();
+        }
+      }
+      EXPECT_EQ(Devedizu::KeptStorage(), 0u);
+      for (int call = 0; call < 2; ++call) {
+        integers q, r;
+        Devedizu::DivideBits(a, b, q, r);
+        EXPECT_GT(Devedizu::KeptStorage(), 0u) << "after call " << call;
+      }
+    }
+  });
+}
+
+// An outer frame used while a frame inside it is open: a take, a block
+// grown, a frame opened inside it. Each would hand out storage that the
+// inner frame holds, or that it gives back as it closes.
+TEST(ArenaDeathTest, AnOuterFrameUsedWhileAnInnerOneIsOpenEndsTheProgram) {
+  struct use {
+    const char* what;
+    void (*run)();
+  };
+  const use uses[] = {
+      {"a take",
+       [] {
+         arena::frame outer;
+         arena::frame inner(outer);
+         arena::Take<std::int32_t>(outer, 16);
+       }},
+      {"a take after the inner frame took",
+       [] {
+         arena::frame outer;
+         arena::frame inner(outer);
+         arena::Take<std::int32_t>(inner, 16);
+         arena::Take<std::int32_t>(outer, 16);
+       }},
+      {"a block grown",
+       [] {
+         arena::frame outer;
+         std::int32_t* const block = arena::Take<std::int32_t>(outer, 16);
+         arena::frame inner(outer);
+         arena::Grow(outer, block, 16, 16, 32);
+       }},
+      {"a frame opened inside it",
+       [] {
+         arena::frame outer;
+         arena::frame inner(outer);
+         arena::frame another(outer);
+       }},
+  };
+  for (const use& u : uses)
+    EXPECT_DEATH(u.run(), "") << u.what;
+}
+
 TEST(Arena, GrowsTheLastBlockInPlaceAndMovesAnyOther) {
   OnANewThread([] {
     arena::frame f;
