@@ -641,6 +641,99 @@ TEST(Product, TakesTheWayThatItsFactorsCallFor) {
   }
 }
 
+// A factor of 800 positions, 0 and 799 among them, whose two halves differ:
+// each either dense, the positions of 9 in 10 (all but those at a multiple
+// of 10 from the half's start), or sparse, 1 in 20 (those one above a
+// multiple of 20), so that a sparse half added to a dense one carries into
+// every run of nine ones it meets and folds it into one entry.
+integers Halves(bool lowerDense, bool upperDense) {
+  integers a;
+  for (std::int32_t p = 0; p < 800; ++p) {
+    const std::int32_t q = p % 400;
+    if (p == 0 || p == 799 || ((p < 400 ? lowerDense : upperDense) ? q % 10 != 0 : q % 20 == 1))
+      a.push_back(p);
+  }
+  return a;
+}
+
+// The ways a product takes where its choice is closest: the split's cost,
+// the three products of the parts weighed against the cross terms, which
+// the direct terms would turn the other way; factors that start at
+// different positions, each cut at its own lowest position plus h; and a
+// factor spanning exactly half of the other, just under and just over. The
+// ways are counted over the whole product: the tree alone; one split whose
+// three parts take the tree; a cut into windows as wide as the narrower
+// factor, each split or, holding few entries, passed to the tree.
+TEST(Product, TakesTheWayAtTheEdgesOfItsChoice) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 25);
+  struct row {
+    std::string shape;
+    integers a, b;
+    positions::ways expected;
+  };
+  const std::vector<row> rows = {
+      // 381 or 382 entries, of which 21 in the sparse half; the sums of the
+      // halves hold about 200. Alike, the cross terms are about 2 * 21 * 360,
+      // below the sums' product, and the direct ones 21 * 21 + 360 * 360,
+      // above it.
+      {"both denser above their middles", Halves(false, true), Halves(false, true), {1, 0, 0, 0}},
+      {"both denser below their middles", Halves(true, false), Halves(true, false), {1, 0, 0, 0}},
+      // Apart, the other way round: a split, whose parts and sums hold fewer
+      // entries than the threshold.
+      {"one denser above its middle, the other below",
+       Halves(false, true),
+       Halves(true, false),
+       {3, 1, 0, 0}},
+      // Coin tosses: each part and each sum holds about half the entries.
+      {"dense, from 0 and from 3000",
+       DenseEntries(random, Threshold + 44, 0),
+       DenseEntries(random, Threshold + 44, 3000),
+       {3, 1, 0, 0}},
+      {"dense, from 5000 and from 77",
+       DenseEntries(random, Threshold + 44, 5000),
+       DenseEntries(random, Threshold + 24, 77),
+       {3, 1, 0, 0}},
+      {"dense, from 1 and from 0",
+       DenseEntries(random, Threshold + 44, 1),
+       DenseEntries(random, Threshold + 44, 0),
+       {3, 1, 0, 0}},
+      // Runs of ones: 600 over 299 is three windows (299, 299 and 2
+      // positions), the first two split and the last by the tree; over 300,
+      // two windows, each split; over 301 a split, whose lower parts split
+      // again.
+      {"span 600 over span 299", AllPositions(0, 600), AllPositions(0, 299), {7, 2, 1, 0}},
+      {"span 600 over span 300", AllPositions(0, 600), AllPositions(0, 300), {6, 2, 1, 0}},
+      {"span 600 over span 301", AllPositions(0, 600), AllPositions(0, 301), {5, 2, 0, 0}},
+      {"span 600 over span 299 from 1000",
+       AllPositions(0, 600),
+       AllPositions(1000, 1299),
+       {7, 2, 1, 0}},
+      {"span 600 over span 300 from 1000",
+       AllPositions(0, 600),
+       AllPositions(1000, 1300),
+       {6, 2, 1, 0}},
+      {"span 600 over span 301 from 1000",
+       AllPositions(0, 600),
+       AllPositions(1000, 1301),
+       {5, 2, 0, 0}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shape);
+    for (const bool swapped : {false, true}) {
+      const integers& a = swapped ? r.b : r.a;
+      const integers& b = swapped ? r.a : r.b;
+      const positions::ways before = positions::taken;
+      ASSERT_EQ(Devedizu::MultiplyBits(a, b), ProductByGmp(a, b)) << Operands(a, b);
+      const positions::ways after = positions::taken;
+      EXPECT_EQ(after.trees - before.trees, r.expected.trees);
+      EXPECT_EQ(after.splits - before.splits, r.expected.splits);
+      EXPECT_EQ(after.cuts - before.cuts, r.expected.cuts);
+    }
+  }
+}
+
 // The tree's stacks of partial sums are sized before the first sum on
 // canonical factors: a stack that had to grow would have moved and left its
 // old room behind in the call's storage, and a bound too small shows here
