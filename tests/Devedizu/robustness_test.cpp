@@ -5,7 +5,10 @@
 // near the top of the range, the product and the shifts are held to what
 // their headers say of such arrays: an overflow_error, or a result that no
 // wrapped position stands in, and so are the one-bit routines, the power and
-// the texts to what theirs define for such arrays.
+// the texts to what theirs define for such arrays. The subtraction and the
+// division over spans wide enough for runs of 1-bits, which a layout of
+// canonical operands would take, are held to the general path's steps one at
+// a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +21,10 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "kernels/choice.hpp"
+#include "one_by_one.hpp"
+#include "positions.hpp"
 #include "running_kernels.hpp"
+#include "subtract.hpp"
 
 namespace {
 
@@ -534,6 +540,84 @@ TEST(BrokenArrays, DivisionEndsWhenTheRemainderNeverShrinks) {
     Devedizu::DivideBits(a, b, q, r);
     const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{a.back()} - b.back() + 1);
     EXPECT_LE(static_cast<std::int64_t>(q.size()), room);
+  }
+}
+
+// Arrays that break the invariant and spread over thousands of positions
+// with a few entries: as wide as a subtraction of canonical operands takes
+// runs of 1-bits for (RunsPay), which assume ascending entries. Arrays that
+// break the invariant are held as entries whatever their span, so each
+// result is the general path's, worked out one step at a time
+// (onebyone::Subtract). In each row the larger operand's falls and repeats
+// lie where both inputs of its addition still have entries, above the
+// smaller operand's first entry and below its own last, which is its
+// largest: there the one-by-one merge and carry pass give what the
+// library's give.
+struct widerow {
+  const char* shape;
+  integers a, b;
+};
+
+// True when a subtraction of canonical operands from `lowest` to `highest`
+// with `entries` entries between them takes runs.
+bool RunsWouldPay(std::int32_t lowest, std::int32_t highest, std::size_t entries) {
+  const std::int64_t span = std::int64_t{highest} - lowest + 1;
+  return span > 0 && Devedizu::positions::RunsPay(static_cast<std::size_t>(span), entries);
+}
+
+TEST(BrokenArrays, WideSubtractionsGiveTheGeneralPathsSteps) {
+  const widerow rows[] = {
+      {"a fall in the smaller, which ends its walk", {68, 3, 80}, {107}},
+      {"a fall in the smaller, further on", {100, 900, 400, 1000}, {150, 5000}},
+      {"a repeat in the smaller", {10, 10, 3000}, {20, 40, 9000}},
+      {"negative entries in the smaller", {-50, -20, 700}, {0, 6000}},
+      {"the smaller below 0 to its end", {-3000, -2000, -1500}, {4, 2000}},
+      {"the smaller falls below the larger's first", {900, 2, 3000}, {1000, 1001, 7000}},
+      {"a fall in the larger", {300, 200, 250, 8000}, {5, 7000}},
+      {"a repeat in the larger", {400, 400, 9000}, {3, 100}},
+      {"a negative entry inside the larger", {500, -7, 9000}, {-40, 20}},
+      {"falls in both", {2000, 1000, 6000}, {2500, 2100, 4000, 9000}},
+  };
+  for (const widerow& r : rows) {
+    SCOPED_TRACE(std::string(r.shape) + ": " + ::testing::PrintToString(r.a) + " and " +
+                 ::testing::PrintToString(r.b));
+    // The complement runs from the smaller operand's first entry to the
+    // larger's last.
+    const bool aIsLarger = Devedizu::LessBits(r.b, r.a);
+    ASSERT_TRUE(RunsWouldPay((aIsLarger ? r.b : r.a).front(), (aIsLarger ? r.a : r.b).back(),
+                             r.a.size() + r.b.size()));
+    const integers expected = onebyone::Subtract(r.a, r.b);
+    EXPECT_EQ(Devedizu::SubtractBits(r.a, r.b), expected);
+    EXPECT_EQ(Devedizu::SubtractBits(r.b, r.a), expected);
+  }
+}
+
+TEST(BrokenArrays, WideDivisionsGiveTheGeneralPathsSteps) {
+  // Canonical dividends over divisors that break the invariant, whose
+  // remainders stay canonical, and dividends that break it over divisors
+  // whose last entry is theirs, which take one subtraction: each step is the
+  // general subtraction over as wide a span as the runs pay for. The
+  // quotients have a few bits, each a step over the whole span.
+  const widerow rows[] = {
+      {"a fall in the divisor", {0, 3000, 9000}, {6, 4000, 2000, 8990}},
+      {"a fall just after the divisor's first entry", {100, 9000}, {3000, 600, 8999}},
+      {"a repeat in the divisor", {5, 700, 6000, 9000}, {20, 20, 8995}},
+      {"a negative entry in the divisor", {0, 1, 9000}, {-40, 300, 8980}},
+      {"a fall in the dividend", {50, 3000, 2000, 9000}, {7, 9000}},
+      {"a repeat in the dividend", {68, 300, 300, 5000}, {10, 5000}},
+      {"a negative entry in the dividend", {30, -9, 6000}, {-200, 6000}},
+  };
+  for (const widerow& r : rows) {
+    SCOPED_TRACE(std::string(r.shape) + ": " + ::testing::PrintToString(r.a) + " / " +
+                 ::testing::PrintToString(r.b));
+    // The first step's divisor, lined up under the dividend's last entry,
+    // spans as the divisor does.
+    ASSERT_TRUE(RunsWouldPay(r.b.front(), r.b.back(), r.a.size() + r.b.size()));
+    integers q, rest, expectedQ, expectedRest;
+    onebyone::Divide(r.a, r.b, expectedQ, expectedRest);
+    Devedizu::DivideBits(r.a, r.b, q, rest);
+    EXPECT_EQ(q, expectedQ);
+    EXPECT_EQ(rest, expectedRest);
   }
 }
 
