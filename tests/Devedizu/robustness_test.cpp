@@ -5,10 +5,11 @@
 // near the top of the range, the product and the shifts are held to what
 // their headers say of such arrays: an overflow_error, or a result that no
 // wrapped position stands in, and so are the one-bit routines, the power and
-// the texts to what theirs define for such arrays. The subtraction and the
-// division over spans wide enough for runs of 1-bits, which a layout of
-// canonical operands would take, are held to the general path's steps one at
-// a time.
+// the texts to what theirs define for such arrays. Where a layout or a
+// kernel of canonical operands would take them, the subtraction and the
+// division over spans wide enough for runs of 1-bits are held to the general
+// path's steps one at a time, and the set operations at lengths far apart
+// to the walk or the galloping that their lengths call for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "kernels/choice.hpp"
+#include "kernels/set_operations.hpp"
 #include "one_by_one.hpp"
 #include "positions.hpp"
 #include "running_kernels.hpp"
@@ -323,6 +325,96 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
       }
       ASSERT_TRUE(a == keepA && b == keepB) << "an operand changed";
     }
+}
+
+// A set operation through the kernels' seam, the plain walk or the
+// galloping: the result in an array with the room and the slack.
+integers SetOperationBy(Devedizu::kernels::combination way, Devedizu::kernels::operation op,
+                        const integers& a, const integers& b) {
+  integers out(Devedizu::kernels::Room(op, a.size(), b.size()) + Devedizu::positions::Slack);
+  out.resize(way(op, a.data(), a.size(), b.data(), b.size(), out.data()));
+  return out;
+}
+
+TEST(BrokenArrays, SetOperationsGallopOnlyFromTheHighestKernelsRatio) {
+  // Between the two kernels' ratios, canonical operands gallop beside one
+  // kernel and walk beside the other. Operands that break the invariant
+  // take the plain walk there, whichever kernel is chosen, and gallop from
+  // the higher ratio on, as every pair does: so what they give does not
+  // depend on the kernel. On such arrays the galloping's search and the walk
+  // give different lists, and each result shows the way it took. Lengths
+  // from the lower ratio to one short of the higher, and the higher itself;
+  // the longer array falls, repeats an entry or goes below 0, the shorter
+  // one too, or holds any entries.
+  namespace kernels = Devedizu::kernels;
+  const std::size_t lower = std::min(kernels::GallopRatioPortable, kernels::GallopRatioAvx2);
+  const std::size_t higher = std::max(kernels::GallopRatioPortable, kernels::GallopRatioAvx2);
+  struct named {
+    kernels::operation op;
+    const char* name;
+    integers (*routine)(const integers&, const integers&);
+  };
+  const named operations[] = {
+      {kernels::operation::either, "or", Devedizu::OrBits},
+      {kernels::operation::both, "and", Devedizu::AndBits},
+      {kernels::operation::onlyOne, "xor", Devedizu::XorBits},
+      {kernels::operation::firstOnly, "and-not", Devedizu::AndNotBits},
+  };
+  std::mt19937 random(37);
+  const auto ascending = [&](std::size_t n, std::int32_t from) {
+    integers a;
+    for (std::size_t i = 0; i < n; ++i)
+      a.push_back(from += 1 + static_cast<std::int32_t>(random() % 4));
+    return a;
+  };
+  std::size_t differing = 0;
+  for (const std::size_t shorter : {1, 2, 5})
+    for (const std::size_t longer : {lower * (shorter + 1), (lower + higher) / 2 * (shorter + 1),
+                                     higher * (shorter + 1) - 1, higher * (shorter + 1)}) {
+      std::vector<integers> longs, shorts;
+      integers falls = ascending(longer, 0);
+      falls[longer / 2] = falls.back() + 3;
+      longs.push_back(falls);
+      integers repeats = ascending(longer, 0);
+      std::fill_n(repeats.begin() + static_cast<std::ptrdiff_t>(longer / 3), 4,
+                  repeats[longer / 3]);
+      longs.push_back(repeats);
+      integers negative = ascending(longer, -2);
+      negative[longer / 4] = -9;
+      longs.push_back(negative);
+      longs.push_back(ascending(longer, 0));
+      integers anyShort;
+      for (std::size_t i = 0; i < shorter; ++i)
+        anyShort.push_back(static_cast<std::int32_t>(random() % (4 * longer)));
+      shorts.push_back(anyShort);
+      integers fallsShort = ascending(shorter, static_cast<std::int32_t>(longer));
+      fallsShort.front() = fallsShort.back() + 1;
+      shorts.push_back(fallsShort);
+      shorts.push_back({falls[longer / 2]});
+      shorts.push_back({falls[longer / 2 + 1]});
+      const bool gallops = longer / higher > shorter;
+      for (const integers& l : longs)
+        for (const integers& s : shorts) {
+          if (Devedizu::positions::BothCanonical(l, s)) continue;
+          for (const bool swapped : {false, true}) {
+            const integers& a = swapped ? l : s;
+            const integers& b = swapped ? s : l;
+            SCOPED_TRACE(::testing::PrintToString(a) + " and " + ::testing::PrintToString(b));
+            for (const named& o : operations) {
+              const integers walked = SetOperationBy(kernels::CombinePlain, o.op, a, b);
+              const integers galloped = SetOperationBy(kernels::Gallop, o.op, a, b);
+              if (!gallops && walked != galloped) ++differing;
+              for (const kernels::kernel k : testkernels::Running()) {
+                const testkernels::UseKernel use(k);
+                EXPECT_EQ(o.routine(a, b), gallops ? galloped : walked)
+                    << o.name << " on the " << kernels::Name(k) << " kernel, expected by "
+                    << (gallops ? "galloping" : "the walk");
+              }
+            }
+          }
+        }
+    }
+  EXPECT_GT(differing, 0u) << "no row tells the walk from the galloping below the higher ratio";
 }
 
 TEST(BrokenArrays, NearTheTopTheProductsLargestEntriesDecide) {
