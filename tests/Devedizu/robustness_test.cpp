@@ -268,6 +268,16 @@ TEST(BrokenArrays, PositionsAtTheBottomOfTheRangeOverflowNothing) {
   Exercise(Low, true);
 }
 
+// n entries counting up from above `from`, each 1 to `widest` above the
+// one before.
+integers RisingEntries(std::mt19937& random, std::size_t n, std::int32_t from,
+                       std::uint32_t widest) {
+  integers a;
+  for (std::size_t i = 0; i < n; ++i)
+    a.push_back(from += 1 + static_cast<std::int32_t>(random() % widest));
+  return a;
+}
+
 TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
   // Long enough for the vector steps, or so much longer than the other that
   // the operation gallops: arrays that fall somewhere, repeat an entry, start
@@ -277,10 +287,7 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
   // kernel's vector steps.
   std::mt19937 random(29);
   const auto ascending = [&](std::size_t n, std::int32_t from) {
-    integers a;
-    for (std::size_t i = 0; i < n; ++i)
-      a.push_back(from += 1 + static_cast<std::int32_t>(random() % 3));
-    return a;
+    return RisingEntries(random, n, from, 3);
   };
   std::vector<integers> arrays;
   for (const std::size_t n : {1, 3, 17, 40, 130, 2000}) {
@@ -362,10 +369,7 @@ TEST(BrokenArrays, SetOperationsGallopOnlyFromTheHighestKernelsRatio) {
   };
   std::mt19937 random(37);
   const auto ascending = [&](std::size_t n, std::int32_t from) {
-    integers a;
-    for (std::size_t i = 0; i < n; ++i)
-      a.push_back(from += 1 + static_cast<std::int32_t>(random() % 4));
-    return a;
+    return RisingEntries(random, n, from, 4);
   };
   std::size_t differing = 0;
   for (const std::size_t shorter : {1, 2, 5})
