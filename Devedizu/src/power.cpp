@@ -23,13 +23,12 @@ namespace Devedizu {
 namespace {
 
 // a^k for an ascending a without repeats or negative entries, by `times`, a
-// product of two numbers as the form of the call holds them; `one` is 1 and
-// `zero` 0 in that form.
-template <typename number, typename Times>
-number AscendingPower(const number& a, std::uint64_t k, const number& one, const number& zero,
-                      Times times) {
-  if (k == 0) return one;
-  if (a.empty()) return zero;
+// product of two numbers as the form of the call holds them; `one` makes 1
+// in that form, and the empty one is 0.
+template <typename number, typename One, typename Times>
+number AscendingPower(const number& a, std::uint64_t k, One one, Times times) {
+  if (k == 0) return one();
+  if (a.empty()) return number();
   // a is at least 2^t, so a^k is at least 2^(t * k): above MaxPosition for
   // t * k > MaxPosition, which t above MaxPosition makes so for any k.
   const auto t = static_cast<std::uint64_t>(a.back());
@@ -59,8 +58,9 @@ integers Entries(const integers& a) {
 
 // The products as new arrays, each freed once the next is made.
 integers PowerOfArrays(const integers& a, std::uint64_t k) {
-  return AscendingPower(a, k, integers{0}, integers(),
-                        [](const integers& x, const integers& y) { return MultiplyBits(x, y); });
+  return AscendingPower(
+      a, k, [] { return integers{0}; },
+      [](const integers& x, const integers& y) { return MultiplyBits(x, y); });
 }
 
 }  // namespace
@@ -78,10 +78,11 @@ void PowerBits(const integers& a, std::uint64_t k, integers& power) {
   const integers sorted = positions::IsCanonical(a) ? integers() : Entries(a);
   arena::frame call;
   static constexpr std::int32_t One[] = {0};
-  const list result = AscendingPower(list(positions::IsCanonical(a) ? a : sorted), k, list(One),
-                                     list(), [&call](list x, list y) -> list {
-                                       return positions::ProductIn(call, x, y, positions::Chosen);
-                                     });
+  const list result = AscendingPower(
+      list(positions::IsCanonical(a) ? a : sorted), k, [] { return list(One); },
+      [&call](list x, list y) -> list {
+        return positions::ProductIn(call, x, y, positions::Chosen);
+      });
   positions::HandTo(result, power);
 }
 

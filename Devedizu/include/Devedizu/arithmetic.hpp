@@ -30,8 +30,8 @@
 // few entries of memory whatever N.
 //
 // A result too large for memory throws std::bad_alloc, with the operands and
-// outputs as they were; as after any call, the thread's kept storage is given
-// back when it is above KeptStorageLimit, and kept otherwise.
+// outputs as they were, and the thread then keeps no more working storage
+// than KeptStorageLimit (Devedizu/storage.hpp).
 #pragma once
 
 #include "Devedizu/export.hpp"
