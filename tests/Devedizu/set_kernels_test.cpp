@@ -81,6 +81,19 @@ integers Through(kernels::combination r, operation op, const integers& a, const 
   return out;
 }
 
+// The galloping counted first and then appended to an array of that room,
+// as the returned routines make a galloping result: each entry written once,
+// the array never grown.
+integers CountedThenAppended(operation op, const integers& a, const integers& b) {
+  integers out;
+  out.reserve(kernels::GallopLength(op, a.data(), a.size(), b.data(), b.size()));
+  const std::size_t room = out.capacity();
+  kernels::GallopAppend(op, a.data(), a.size(), b.data(), b.size(), out);
+  EXPECT_EQ(out.capacity(), room) << "the count was short";
+  EXPECT_EQ(out.size(), room) << "the count was long";
+  return out;
+}
+
 using kerneloperands::shape;
 using kerneloperands::Shapes;
 using kerneloperands::Widest;
@@ -143,6 +156,7 @@ TEST_P(SetsOnEachKernel, GiveWhatTheOneByOneWalkGives) {
           ASSERT_EQ(Through(kernels::Combine, o.op, a, b), expected) << where << ", the kernel";
           ASSERT_EQ(Through(kernels::CombinePlain, o.op, a, b), expected) << where << ", the walk";
           ASSERT_EQ(Through(kernels::Gallop, o.op, a, b), expected) << where << ", galloping";
+          ASSERT_EQ(CountedThenAppended(o.op, a, b), expected) << where << ", counted";
           ASSERT_EQ(o.routine(a, b), expected) << where << ", the routine";
         }
         ASSERT_TRUE(a == a0 && b == b0) << s.name << ": an operand changed";
@@ -162,6 +176,7 @@ TEST_P(SetsOnEachKernel, GallopingGivesWhatTheOneByOneWalkGives) {
         const integers expected = OneByOne(o.op, a, b);
         const std::string where = std::string(o.name) + " of " + Pair(a, b);
         ASSERT_EQ(Through(kernels::Gallop, o.op, a, b), expected) << where << ", galloping";
+        ASSERT_EQ(CountedThenAppended(o.op, a, b), expected) << where << ", counted";
         ASSERT_EQ(Through(kernels::CombinePlain, o.op, a, b), expected) << where << ", the walk";
         ASSERT_EQ(o.routine(a, b), expected) << where << ", the routine";
       }

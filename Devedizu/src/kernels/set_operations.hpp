@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace Devedizu::kernels {
 
@@ -143,5 +144,15 @@ inline constexpr std::size_t GallopRatioOfEvery =
 // plus the entries copied in blocks; on any arrays, as CombinePlain.
 std::size_t Gallop(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                    std::size_t n, std::int32_t* out);
+
+// What Gallop gives the length of, found by the same probes without a write:
+// so that a result can be made at its size before it is written.
+std::size_t GallopLength(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                         std::size_t n);
+
+// What Gallop gives, appended to `out`, which has the room for it
+// (GallopLength): each entry written once, none past the end.
+void GallopAppend(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                  std::size_t n, std::vector<std::int32_t>& out);
 
 }  // namespace Devedizu::kernels
