@@ -193,6 +193,13 @@ TEST_F(Allocations, OutputFormsWithRoomAllocateNothing) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(count([&] { c.call(out); }), c.name == std::string("MergeBits") ? 2 : 0) << c.name;
+  // Into an output that starts empty and is kept: only the first call
+  // allocates it.
+  for (const Case& c : cases) {
+    if (c.name == std::string("MergeBits")) continue;
+    integers kept;
+    EXPECT_EQ(count([&] { c.call(kept); }), 0) << c.name << " into an output kept from the first";
+  }
   // Into an operand with room: x op= y.
   const auto intoOperand = [&](auto&& operation) {
     integers x = dividend;
