@@ -73,13 +73,16 @@ void ReleaseAfter(stack& s, chunk* last) {
 // that way is half as large again as asked instead, since it is kept only
 // while the thread's calls need it.
 chunk* NewChunk(stack& s, std::size_t bytes) {
-  const std::size_t need = bytes + sizeof(chunk) + Alignment;
+  // No heap lends a quarter of the address space, and below it every size
+  // here stays in range.
   constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
-  const std::size_t roomy =
-      need < Largest ? std::max(std::bit_ceil(need + need / 2), s.bytes) : need;
-  const std::size_t size = s.bytes + roomy <= KeptStorageLimit ? roomy
-                           : need < Largest                    ? need + need / 2
-                                                               : need;
+  if (bytes >= Largest) throw std::bad_alloc();
+  const std::size_t need = bytes + sizeof(chunk) + Alignment;
+  // Never below need: a sum below a quarter of the range does not wrap, and
+  // the larger of the two tells the static analysis as much.
+  const std::size_t halfAgain = std::max(need, need + bytes / 2);
+  const std::size_t roomy = std::max(std::bit_ceil(halfAgain), s.bytes);
+  const std::size_t size = s.bytes + roomy <= KeptStorageLimit ? roomy : halfAgain;
   auto* const c = static_cast<chunk*>(::operator new(size));
   c->bytes = size;
   c->most = 0;

@@ -52,6 +52,7 @@ std::size_t GallopBelow(const std::int32_t* l, std::size_t n, std::int32_t x) {
 // of the short list goes where the next kept entry goes, kept or not, so
 // that no branch waits on the comparison.
 struct written {
+  explicit written(std::int32_t* to) : out(to) {}
   std::int32_t* out;
   std::size_t k = 0;
   void Block(const std::int32_t* from, std::size_t n) {
@@ -67,10 +68,10 @@ struct written {
 // Only counted.
 struct counted {
   std::size_t k = 0;
-  void Block(const std::int32_t*, std::size_t n) {
+  void Block([[maybe_unused]] const std::int32_t* from, std::size_t n) {
     k += n;
   }
-  void Entry(std::int32_t, bool kept) {
+  void Entry([[maybe_unused]] std::int32_t x, bool kept) {
     k += kept ? 1 : 0;
   }
 };
@@ -124,7 +125,7 @@ void GallopFor(const std::int32_t* a, std::size_t m, const std::int32_t* b, std:
 
 std::size_t Gallop(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                    std::size_t n, std::int32_t* out) {
-  written to{out};
+  written to(out);
   ForOperation(op, [&](auto o) { GallopFor<o.value>(a, m, b, n, to); });
   return to.k;
 }
