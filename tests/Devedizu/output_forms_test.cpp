@@ -122,17 +122,9 @@ integers OutputBefore(before kind, std::size_t result, std::size_t operands = 0)
 }
 
 const char* NameOf(before kind) {
-  switch (kind) {
-    case before::fresh:
-      return "fresh";
-    case before::room:
-      return "with room";
-    case before::roomForAll:
-      return "with room for both operands";
-    case before::tooSmall:
-      break;
-  }
-  return "too small";
+  constexpr const char* names[] = {"fresh", "with room", "with room for both operands",
+                                   "too small"};
+  return names[static_cast<std::size_t>(kind)];
 }
 
 TEST(OutputForms, GiveWhatTheReturnedFormsGiveIntoAnyOutput) {
