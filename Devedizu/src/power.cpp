@@ -46,14 +46,14 @@ number AscendingPower(const number& a, std::uint64_t k, One one, Times times) {
 }
 
 // The number an array outside the contract stands for: its entries from 0
-// up, each once, in order.
-integers Entries(const integers& a) {
-  integers entries;
-  std::copy_if(a.begin(), a.end(), std::back_inserter(entries),
-               [](std::int32_t e) { return e >= 0; });
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  return entries;
+// up, each once, in order, in storage from `call`.
+std::span<const std::int32_t> Entries(arena::frame& call, const integers& a) {
+  std::int32_t* const entries = arena::Take<std::int32_t>(call, a.size());
+  std::int32_t* end =
+      std::copy_if(a.begin(), a.end(), entries, [](std::int32_t e) { return e >= 0; });
+  std::sort(entries, end);
+  end = std::unique(entries, end);
+  return {entries, end};
 }
 
 // The products as new arrays, each freed once the next is made.
@@ -67,7 +67,9 @@ integers PowerOfArrays(const integers& a, std::uint64_t k) {
 
 integers PowerBits(const integers& a, std::uint64_t k) {
   if (positions::IsCanonical(a)) return PowerOfArrays(a, k);
-  return PowerOfArrays(Entries(a), k);
+  arena::frame call;
+  const std::span<const std::int32_t> entries = Entries(call, a);
+  return PowerOfArrays(integers(entries.begin(), entries.end()), k);
 }
 
 // The products in the call's working storage, each kept there until the
@@ -75,11 +77,10 @@ integers PowerBits(const integers& a, std::uint64_t k) {
 // about doubles what it works on.
 void PowerBits(const integers& a, std::uint64_t k, integers& power) {
   using list = std::span<const std::int32_t>;
-  const integers sorted = positions::IsCanonical(a) ? integers() : Entries(a);
   arena::frame call;
   static constexpr std::int32_t One[] = {0};
   const list result = AscendingPower(
-      list(positions::IsCanonical(a) ? a : sorted), k, [] { return list(One); },
+      positions::IsCanonical(a) ? list(a) : Entries(call, a), k, [] { return list(One); },
       [&call](list x, list y) -> list {
         return positions::ProductIn(call, x, y, positions::Chosen);
       });
