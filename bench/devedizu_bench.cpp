@@ -620,6 +620,16 @@ void BigInto(benchmark::State& state, Ours ours) {
 }
 BENCHMARK_CAPTURE(BigInto, OrBits, Into(Devedizu::OrBits))->Apply(BigArgs)->Apply(SkewedBigArgs);
 BENCHMARK_CAPTURE(BigInto, AddBits, Into(Devedizu::AddBits))->Apply(BigArgs);
+// x | y into x, the long list of the two, as x |= y makes it.
+void BM_BigOrInPlace(benchmark::State& state) {
+  const auto operands = BigOperands(state);
+  integers x = operands.second;
+  OursOnThese(state, x, operands.first, [&](const integers&, const integers& small) {
+    Devedizu::OrBits(x, small, x);
+    return x.data();
+  });
+}
+BENCHMARK(BM_BigOrInPlace)->Apply(SkewedBigArgs);
 BENCHMARK_CAPTURE(BigInto, MultiplyBits, Into(Devedizu::MultiplyBits))
     ->Args({1000, 1000, 29})
     ->Unit(benchmark::kMillisecond);

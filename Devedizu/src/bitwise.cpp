@@ -83,10 +83,25 @@ integers Bitwise(operation op, const integers& a, const integers& b) {
 void Bitwise(operation op, const integers& a, const integers& b, integers& result) {
   const way how = WayOf(a, b);
   const std::size_t room = kernels::Room(op, a.size(), b.size()) + positions::Slack;
-  if (&result != &a && &result != &b && result.capacity() >= room) {
+  const bool apart = &result != &a && &result != &b;
+  if (apart && result.capacity() >= room) {
     result.resize(room);
     result.resize(Combined(how, op, a, b, result.data()));
     return;
+  }
+  // A union into one of its operands by galloping, which is x | y for a
+  // long x and a short y or the other way round, goes from the top down in
+  // the operand's own room, once its length is counted.
+  if (!apart && op == operation::either && how == way::gallop && positions::BothCanonical(a, b)) {
+    const std::size_t length = kernels::GallopLength(op, a.data(), a.size(), b.data(), b.size());
+    if (result.capacity() >= length) {
+      if (&a == &b) return;
+      const integers& other = &result == &a ? b : a;
+      const std::size_t held = result.size();
+      result.resize(length);
+      kernels::GallopEitherInPlace(result.data(), held, other.data(), other.size(), length);
+      return;
+    }
   }
   arena::frame call;
   std::int32_t* const out = positions::Working(call, room - positions::Slack).data();

@@ -106,14 +106,16 @@ std::vector<integers> FormOperands() {
   return operands;
 }
 
-// What an output holds before the call: nothing, room for the result, room
-// for whatever the operation may write (both operands' entries and more),
-// or less than the result needs.
-enum class before { fresh, room, roomForAll, tooSmall };
-constexpr before AllBefore[] = {before::fresh, before::room, before::roomForAll, before::tooSmall};
+// What an output holds before the call: nothing, room for the result and
+// no more, some room more, room for whatever the operation may write (both
+// operands' entries and more), or less than the result needs.
+enum class before { fresh, exactRoom, room, roomForAll, tooSmall };
+constexpr before AllBefore[] = {before::fresh, before::exactRoom, before::room, before::roomForAll,
+                                before::tooSmall};
 
 integers OutputBefore(before kind, std::size_t result, std::size_t operands = 0) {
   integers out;
+  if (kind == before::exactRoom) out.reserve(std::max<std::size_t>(result, 3));
   if (kind == before::room) out.reserve(result + 100);
   if (kind == before::roomForAll) out.reserve(result + operands + 100);
   if (kind != before::fresh) out.assign({7, 7, 7});
@@ -122,8 +124,8 @@ integers OutputBefore(before kind, std::size_t result, std::size_t operands = 0)
 }
 
 const char* NameOf(before kind) {
-  constexpr const char* names[] = {"fresh", "with room", "with room for both operands",
-                                   "too small"};
+  constexpr const char* names[] = {"fresh", "with room for the result alone", "with room",
+                                   "with room for both operands", "too small"};
   return names[static_cast<std::size_t>(kind)];
 }
 
@@ -143,7 +145,7 @@ TEST(OutputForms, GiveWhatTheReturnedFormsGiveIntoAnyOutput) {
           const std::size_t capacity = out.capacity();
           form.into(a, b, out);
           EXPECT_EQ(out, expected) << "into an output " << NameOf(kind);
-          if (kind == before::room || kind == before::roomForAll) {
+          if (kind != before::fresh && kind != before::tooSmall) {
             EXPECT_EQ(out.data(), room) << "the output's room was not reused";
             EXPECT_EQ(out.capacity(), capacity);
           }

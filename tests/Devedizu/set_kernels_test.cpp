@@ -182,6 +182,31 @@ TEST_P(SetsOnEachKernel, GallopingGivesWhatTheOneByOneWalkGives) {
       }
 }
 
+TEST(GallopingInPlace, GivesTheUnionTheOneByOneWalkGivesIntoEitherList) {
+  // x | y from the top down in x's own room, x the shorter list or the
+  // longer, on the galloping's table and on runs, dense lists and lists with
+  // every entry shared.
+  std::vector<std::pair<integers, integers>> pairs = GallopPairs();
+  std::mt19937 random(29);
+  for (const shape& s : Shapes)
+    for (const std::size_t m : {1, 2, 5, 40})
+      pairs.push_back(s.make(m, 60 * m, random));
+  for (const auto& [s, l] : pairs)
+    for (const bool intoLonger : {false, true}) {
+      const integers& x0 = intoLonger ? l : s;
+      const integers& y = intoLonger ? s : l;
+      const integers expected = OneByOne(operation::either, x0, y);
+      const std::size_t length =
+          kernels::GallopLength(operation::either, x0.data(), x0.size(), y.data(), y.size());
+      ASSERT_EQ(length, expected.size()) << Pair(x0, y);
+      integers x = x0;
+      x.resize(length);
+      kernels::GallopEitherInPlace(x.data(), x0.size(), y.data(), y.size(), length);
+      ASSERT_EQ(x, expected) << "into " << (intoLonger ? "the longer" : "the shorter") << " of "
+                             << Pair(x0, y);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
                          testkernels::Name);
 

@@ -33,9 +33,12 @@
 // for &~) and 8 more, it is written there directly, with no kept storage.
 // Otherwise it is made in the kept storage, which holds that room for the
 // call, and copied into the output; an output that must grow for it is
-// given that room, so that the next call writes into it directly. So
-// OrBits(x, y, z) in a loop writes z in place from its second call, and
-// OrBits(x, y, x) takes the room of x | y in the kept storage and a copy.
+// given that room, so that the next call writes into it directly. A union
+// of lists that gallop, into one of them with room for the union, goes from
+// the top down in that list's own room once its length is counted, with no
+// kept storage. So OrBits(x, y, z) in a loop writes z in place from its
+// second call; OrBits(x, y, x) takes the room of x | y in the kept storage
+// and a copy, unless one of x and y is many times the other's length.
 #pragma once
 
 #include "Devedizu/export.hpp"

@@ -121,7 +121,68 @@ void GallopFor(const std::int32_t* a, std::size_t m, const std::int32_t* b, std:
     GallopOf<op, true>(b, n, a, m, to);
 }
 
+// How many leading entries of l[0..n) are at most x, when l is ascending,
+// by galloping down from its end: the mirror of GallopBelow, for the walks
+// that go from the top. Any array gives a count from 0 to n.
+std::size_t GallopAtMostFromTop(const std::int32_t* l, std::size_t n, std::int32_t x) {
+  // Invariant: l[n - low..n) is above x; the probes stop at the first
+  // l[n - high] that is not, or at the start.
+  std::size_t low = 0, high = 1;
+  while (high < n && l[n - high] > x) {
+    low = high;
+    high *= 2;
+  }
+  if (high > n) high = n;
+  // Now l[n - low..n) is above x and l[0..n - high) is not looked at:
+  // halving between them for the last entry at most x.
+  std::size_t lo = n - high, hi = n - low;
+  while (lo < hi) {
+    const std::size_t middle = lo + (hi - lo) / 2;
+    if (l[middle] > x)
+      hi = middle;
+    else
+      lo = middle + 1;
+  }
+  return lo;
+}
+
 }  // namespace
+
+void GallopEitherInPlace(std::int32_t* x, std::size_t xn, const std::int32_t* y, std::size_t yn,
+                         std::size_t length) {
+  // Invariant: x[0..i) and y[0..j) are still to go, and what they give
+  // fills out[0..w): w = i + j less the entries the two share among them,
+  // so w - (j - q) >= i below, and no write reaches an entry of x not yet
+  // read.
+  std::int32_t* const out = x;
+  std::size_t i = xn, j = yn, w = length;
+  const bool xShorter = xn <= yn;
+  while (xShorter ? i > 0 : j > 0) {
+    // The next of the shorter list from the top, and the run of the longer
+    // one above it, moved up as a block.
+    const std::int32_t v = xShorter ? x[i - 1] : y[j - 1];
+    const std::int32_t* const longer = xShorter ? y : x;
+    std::size_t& rest = xShorter ? j : i;
+    const std::size_t q = GallopAtMostFromTop(longer, rest, v);
+    const std::size_t run = rest - q;
+    // A run of x already where the union puts it, as every run is once
+    // nothing of y is left to go below it, is not moved.
+    if (out + (w - run) != longer + q) positions::CopyEntries(longer + q, run, out + (w - run));
+    w -= run;
+    rest = q;
+    // An entry both hold goes once, from the longer list's run below.
+    const bool met = q > 0 && longer[q - 1] == v;
+    if (!met) out[--w] = v;
+    if (xShorter)
+      --i;
+    else
+      --j;
+  }
+  // What is left of the longer list: x's own below, where it stands; y's
+  // copied in front.
+  if (!xShorter) return;
+  positions::CopyEntries(y, j, out);
+}
 
 std::size_t Gallop(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                    std::size_t n, std::int32_t* out) {
