@@ -97,9 +97,9 @@ chunk* NewChunk(stack& s, std::size_t bytes) {
 }  // namespace
 
 void Close(stack& s) noexcept {
-  // A call that ends by an exception, std::bad_alloc among them, leaves no
-  // more than the limit: the storage the exception's handler may need is
-  // back with the heap.
+  // A call that ends by an exception, std::bad_alloc among them, or while
+  // one is on its way, leaves no more than the limit: the storage that the
+  // exception's handlers may need is back with the heap.
   if (s.giveBack || std::uncaught_exceptions() > 0) {
     ReleaseAfter(s, nullptr);
     Forget(s);
@@ -119,9 +119,9 @@ void Close(stack& s) noexcept {
   // The longest run of chunks from the first that fits, the others after it
   // given back.
   chunk* last = nullptr;
-  std::size_t kept = 0;
-  for (chunk* c = s.first; c != nullptr && kept + c->bytes <= keep; c = c->next) {
-    kept += c->bytes;
+  std::size_t held = 0;
+  for (chunk* c = s.first; c != nullptr && held + c->bytes <= keep; c = c->next) {
+    held += c->bytes;
     last = c;
   }
   ReleaseAfter(s, last);

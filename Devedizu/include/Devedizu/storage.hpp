@@ -21,7 +21,8 @@
 //     StorageCallsRemembered calls needed (counting the calls since it last
 //     kept more than KeptStorageLimit), and gives back the blocks beyond
 //     that, the ones it took last first;
-//   - a call that ends by an exception leaves the thread keeping no more
+//   - a call that ends by an exception, or while one is on its way up the
+//     caller's stack (from a destructor), leaves the thread keeping no more
 //     than KeptStorageLimit: above it, all the storage is given back.
 // So a loop of big calls keeps the storage it needs from one call to the
 // next, instead of handing it back to the system and taking it again, and
