@@ -141,7 +141,7 @@ const expression Expressions[] = {
     NATURAL_TEST_EXPRESSION(7 + 3 * a),
     NATURAL_TEST_EXPRESSION((a + 1000) - 999),
     NATURAL_TEST_EXPRESSION(a % 1000u + 1000000007 % m),
-    NATURAL_TEST_EXPRESSION(1000000000000 / b + (255 & a) + (a | 1) + (a ^ 6)),
+    NATURAL_TEST_EXPRESSION(4000000000u / b + (255 & a) + (a | 1) + (a ^ 6)),
 };
 
 #undef NATURAL_TEST_EXPRESSION
