@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "arena.hpp"
 #include "kernels/choice.hpp"
@@ -29,14 +30,13 @@ bool Skewed(std::size_t m, std::size_t n, std::size_t ratio) {
   return (m < n ? n : m) / ratio > (m < n ? m : n);
 }
 
-// op on a and b, in the thread's arena, handed back in an array of the
-// result's own length. Lengths far enough apart gallop whatever the
-// operands hold, and need no check; otherwise operands that break the
-// invariant take the plain walk, which any arrays may, and the others gallop
-// or take the chosen kernel by the kernel's own ratio. So what an operation
-// gives on any arrays does not depend on the kernel.
-integers Bitwise(operation op, const integers& a, const integers& b) {
-  arena::frame call;
+// op on a and b, in storage from `call`. Lengths far enough apart gallop
+// whatever the operands hold, and need no check; otherwise operands that
+// break the invariant take the plain walk, which any arrays may, and the
+// others gallop or take the chosen kernel by the kernel's own ratio. So what
+// an operation gives on any arrays does not depend on the kernel.
+std::span<const std::int32_t> Bitwise(arena::frame& call, operation op, const integers& a,
+                                      const integers& b) {
   const std::size_t m = a.size(), n = b.size();
   std::int32_t* const out = positions::Working(call, kernels::Room(op, m, n)).data();
   std::size_t length;
@@ -48,7 +48,17 @@ integers Bitwise(operation op, const integers& a, const integers& b) {
     length = kernels::Combine(op, a.data(), m, b.data(), n, out);
   else
     length = kernels::CombinePlain(op, a.data(), m, b.data(), n, out);
-  return integers(out, out + length);
+  return {out, length};
+}
+
+integers Bitwise(operation op, const integers& a, const integers& b) {
+  arena::frame call;
+  return positions::Handed(Bitwise(call, op, a, b));
+}
+
+void Bitwise(operation op, const integers& a, const integers& b, integers& result) {
+  arena::frame call;
+  positions::HandTo(Bitwise(call, op, a, b), result);
 }
 
 }  // namespace
@@ -57,16 +67,32 @@ integers OrBits(const integers& a, const integers& b) {
   return Bitwise(operation::either, a, b);
 }
 
+void OrBits(const integers& a, const integers& b, integers& result) {
+  Bitwise(operation::either, a, b, result);
+}
+
 integers AndBits(const integers& a, const integers& b) {
   return Bitwise(operation::both, a, b);
+}
+
+void AndBits(const integers& a, const integers& b, integers& result) {
+  Bitwise(operation::both, a, b, result);
 }
 
 integers XorBits(const integers& a, const integers& b) {
   return Bitwise(operation::onlyOne, a, b);
 }
 
+void XorBits(const integers& a, const integers& b, integers& result) {
+  Bitwise(operation::onlyOne, a, b, result);
+}
+
 integers AndNotBits(const integers& a, const integers& b) {
   return Bitwise(operation::firstOnly, a, b);
+}
+
+void AndNotBits(const integers& a, const integers& b, integers& result) {
+  Bitwise(operation::firstOnly, a, b, result);
 }
 
 }  // namespace Devedizu

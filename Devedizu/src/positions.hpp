@@ -209,4 +209,32 @@ inline std::span<std::int32_t> CopyInto(arena::frame& f, std::span<const std::in
   return copy;
 }
 
+// A result made in working storage, handed to the caller as a new array of
+// its own length.
+inline integers Handed(std::span<const std::int32_t> result) {
+  return integers(result.begin(), result.end());
+}
+
+// The same into the caller's `out`, in the room it has, or in a new array
+// when it has too little; std::bad_alloc leaves it as it was. `result`
+// shares no storage with it.
+inline void HandTo(std::span<const std::int32_t> result, integers& out) {
+  out.assign(result.begin(), result.end());
+}
+
+// `out` made n entries long for the caller to overwrite: in its own room
+// when it has enough, otherwise as a new array of exactly n entries, so that
+// its old entries are not copied; std::bad_alloc leaves it as it was. Only
+// an `out` that is no operand still to be read, or one that keeps at least
+// n entries, may be passed.
+inline std::int32_t* Overwritten(integers& out, std::size_t n) {
+  if (out.capacity() < n) {
+    integers fresh(n);
+    out.swap(fresh);
+  } else {
+    out.resize(n);
+  }
+  return out.data();
+}
+
 }  // namespace Devedizu::positions

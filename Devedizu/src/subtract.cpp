@@ -312,13 +312,25 @@ void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns&
 
 // ---- The public routine ------------------------------------------------------
 
+namespace {
+
+// |a - b| in storage from `call`, from copies of the operands, which the
+// subtraction uses up.
+std::span<const std::int32_t> Difference(arena::frame& call, const integers& a, const integers& b) {
+  return positions::SubtractUsingUp(call, positions::CopyInto(call, a),
+                                    positions::CopyInto(call, b), positions::BothCanonical(a, b));
+}
+
+}  // namespace
+
 integers SubtractBits(const integers& a, const integers& b) {
   arena::frame call;
-  // The copies of the operands, which the subtraction uses up.
-  const std::span<const std::int32_t> difference =
-      positions::SubtractUsingUp(call, positions::CopyInto(call, a), positions::CopyInto(call, b),
-                                 positions::BothCanonical(a, b));
-  return integers(difference.begin(), difference.end());
+  return positions::Handed(Difference(call, a, b));
+}
+
+void SubtractBits(const integers& a, const integers& b, integers& difference) {
+  arena::frame call;
+  positions::HandTo(Difference(call, a, b), difference);
 }
 
 }  // namespace Devedizu

@@ -102,6 +102,51 @@ void Power(const integers&, const integers& b, const std::string&, Results& resu
   results.x = Devedizu::PowerBits(b, 11);
 }
 
+// The forms that write into the caller's array, whose output holds three
+// entries before the call and must grow.
+void AddIntoOutput(const integers& a, const integers& b, const std::string&, Results& results) {
+  Devedizu::AddBits(a, b, results.x);
+}
+void SubtractIntoOutput(const integers& a, const integers& b, const std::string&,
+                        Results& results) {
+  Devedizu::SubtractBits(a, b, results.x);
+}
+void MultiplyIntoOutput(const integers& a, const integers& b, const std::string&,
+                        Results& results) {
+  Devedizu::MultiplyBits(a, b, results.x);
+}
+void PowerIntoOutput(const integers&, const integers& b, const std::string&, Results& results) {
+  Devedizu::PowerBits(b, 11, results.x);
+}
+void ShiftIntoOutput(const integers& a, const integers&, const std::string&, Results& results) {
+  Devedizu::ShiftUpBits(a, 1000, results.x);
+}
+void BitwiseIntoOutput(const integers& a, const integers& b, const std::string&, Results& results) {
+  Devedizu::XorBits(a, b, results.x);
+}
+// The output is an operand too: x | b into x.
+void OrIntoOperand(const integers&, const integers& b, const std::string&, Results& results) {
+  Devedizu::OrBits(results.x, b, results.x);
+}
+void AddIntoOperand(const integers&, const integers& b, const std::string&, Results& results) {
+  Devedizu::AddBits(b, results.x, results.x);
+}
+void SetIntoOutput(const integers& a, const integers&, const std::string&, Results& results) {
+  Devedizu::SetBit(a, static_cast<std::uint64_t>(a.back()) + 1, results.x);
+}
+void ToBitsIntoOutput(const integers&, const integers&, const std::string& digits,
+                      Results& results) {
+  Devedizu::DecimalToBits(digits, results.x);
+}
+void FromUint64IntoOutput(const integers&, const integers&, const std::string&, Results& results) {
+  Devedizu::Uint64ToBits(0xf000'0000'0000'0001u, results.x);
+}
+void MergeIntoOutput(const integers& a, const integers& b, const std::string&, Results& results) {
+  integers x = a, y = b;
+  Devedizu::MergeBits(x, y, results.x);
+  results.y.swap(y);
+}
+
 std::vector<Case> Cases() {
   Devedizu::RandomState = 0;
   const std::string big = Devedizu::RandomDecimal(1000);
@@ -158,6 +203,21 @@ std::vector<Case> Cases() {
       {"SetBit", dividend, {}, "", Set},
       {"ClearBit", dividend, {}, "", Clear},
       {"PowerBits", {}, divisor, "", Power},
+      {"AddBits into an output", dividend, divisor, "", AddIntoOutput},
+      {"AddBits of long operands into an output", ones, {0}, "", AddIntoOutput},
+      {"SubtractBits into an output", dividend, divisor, "", SubtractIntoOutput},
+      {"SubtractBits over runs into an output", sparse, {0, 1 << 20}, "", SubtractIntoOutput},
+      {"MultiplyBits into an output", dividend, divisor, "", MultiplyIntoOutput},
+      {"MultiplyBits split in halves into an output", dividend, dividend, "", MultiplyIntoOutput},
+      {"PowerBits into an output", {}, divisor, "", PowerIntoOutput},
+      {"ShiftUpBits into an output", dividend, {}, "", ShiftIntoOutput},
+      {"XorBits into an output", dividend, divisor, "", BitwiseIntoOutput},
+      {"OrBits into its operand", {}, dividend, "", OrIntoOperand},
+      {"AddBits into its operand", {}, dividend, "", AddIntoOperand},
+      {"SetBit into an output", dividend, {}, "", SetIntoOutput},
+      {"DecimalToBits into an output", {}, {}, big, ToBitsIntoOutput},
+      {"Uint64ToBits into an output", {}, {}, "", FromUint64IntoOutput},
+      {"MergeBits into an output", dividend, divisor, "", MergeIntoOutput},
   };
 }
 

@@ -24,6 +24,11 @@ namespace {
 
 using Devedizu::integers;
 
+// The set operations in the form that gives a new array.
+using setoperation = integers (*)(const integers&, const integers&);
+const setoperation BitwiseOperations[] = {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits,
+                                          Devedizu::AndNotBits};
+
 constexpr std::int32_t Highest = INT32_MAX;
 constexpr std::int32_t Lowest = INT32_MIN;
 
@@ -221,8 +226,7 @@ void Exercise(const std::vector<integers>& group, bool convert) {
       EXPECT_EQ(Devedizu::CompareBits(a, b) < 0, less);
       EXPECT_EQ(Devedizu::CompareBits(a, b) == 0, equal);
       EXPECT_EQ(Product(a, b), Product(a, b)) << "the product changed from one call to the next";
-      for (const auto operation :
-           {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits, Devedizu::AndNotBits}) {
+      for (const auto operation : BitwiseOperations) {
         const integers result = operation(a, b);
         EXPECT_LE(result.size(), a.size() + b.size());
         EXPECT_EQ(operation(a, b), result) << "a bitwise result changed from one call to the next";
@@ -292,8 +296,7 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
       any.push_back(static_cast<std::int32_t>(random()));
     arrays.push_back(any);
   }
-  const auto operations = {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits,
-                           Devedizu::AndNotBits};
+  const auto& operations = BitwiseOperations;
   for (const integers& a : arrays)
     for (const integers& b : arrays) {
       const integers keepA = a, keepB = b;

@@ -14,6 +14,16 @@
 // hold at the call, so the result may go to the same variable as an
 // operand; it is a new array that shares nothing with them. A result never
 // needs a position that neither operand holds, so none can overflow.
+//
+// Each routine that gives a new array has a form that writes its result into
+// an array the caller owns instead, the output last. The result overwrites
+// the output, reusing its room: once the output has room for the result, and
+// the thread's kept storage has grown to the call (Devedizu/storage.hpp),
+// the call allocates nothing. The output may be the same variable as an
+// operand, which counts as the value it held at the call. On an exception
+// (std::overflow_error, std::bad_alloc) the output and the operands are as
+// they were. Unlike a returned array, an output keeps whatever room it had,
+// so it may hold more room than its entries need.
 #pragma once
 
 #include "Devedizu/export.hpp"
@@ -23,14 +33,18 @@ namespace Devedizu {
 
 // Gives a | b: the positions in a, in b or in both.
 DEVEDIZU_API integers OrBits(const integers& a, const integers& b);
+DEVEDIZU_API void OrBits(const integers& a, const integers& b, integers& result);
 
 // Gives a & b: the positions in both; at most the shorter operand's length.
 DEVEDIZU_API integers AndBits(const integers& a, const integers& b);
+DEVEDIZU_API void AndBits(const integers& a, const integers& b, integers& result);
 
 // Gives a ^ b: the positions in exactly one of the two; a ^ a is zero.
 DEVEDIZU_API integers XorBits(const integers& a, const integers& b);
+DEVEDIZU_API void XorBits(const integers& a, const integers& b, integers& result);
 
 // Gives a & ~b: the positions of a that b does not hold; at most a's length.
 DEVEDIZU_API integers AndNotBits(const integers& a, const integers& b);
+DEVEDIZU_API void AndNotBits(const integers& a, const integers& b, integers& result);
 
 }  // namespace Devedizu
