@@ -30,6 +30,16 @@
 // x = x * x, x %= x and Divide(x, x, x, r) give what the same values in
 // different objects give.
 //
+// Storage. The compound operators (x += y, x |= y, x <<= k, ++x, x.SetBit(p)
+// and the others) write through the routines' output forms into x's own
+// array, reusing its room: in a loop, once x has room for its results and the
+// thread's kept storage has grown to the calls (Devedizu/storage.hpp), they
+// allocate nothing. / and % make what DivideBits makes, / one array more for
+// the remainder it drops. The other operators give a new natural, as the
+// returned forms give a new array: z = x | y makes its result anew, while
+// z = x; z |= y reuses z's room. A built-in operand (x += 1) is made a
+// natural first, one small array.
+//
 // Threads, as for integers: an operator only reads its operands, so naturals
 // that no thread changes may be shared by all.
 //
@@ -263,13 +273,11 @@ class natural {
   // One added or taken (AddBits, SubtractBits); --zero throws
   // std::domain_error.
   natural& operator++() {
-    const integers one = {0};
-    Add(bits_, one, bits_);
+    Add(bits_, One(), bits_);
     return *this;
   }
   natural& operator--() {
-    const integers one = {0};
-    Subtract(bits_, one, bits_);
+    Subtract(bits_, One(), bits_);
     return *this;
   }
   natural operator++(int) {
@@ -391,65 +399,74 @@ class natural {
     }
     return static_cast<std::uint64_t>(value);
   }
+  // Never destroyed, so that ++ and -- still work in the destructors of
+  // static objects.
+  static const integers& One() {
+    static const integers* const one = new integers{0};
+    return *one;
+  }
   static void NotZero(const integers& divisor) {
     if (divisor.empty()) throw std::domain_error("natural: a division by zero");
   }
 
   // The one place where the operators meet the routines: each gives its
-  // result in `out`, which may be an operand, and leaves `out` as it was
-  // when it throws.
+  // result in `out` through the routine's output form, `out` may be an
+  // operand, and `out` is as it was when it throws.
   static void Add(const integers& a, const integers& b, integers& out) {
     // Only a sum with an operand as high as MaxPosition can reach past it,
     // where AddBits gives MaxPosition + 1 rather than an error.
     if ((!a.empty() && a.back() >= MaxPosition) || (!b.empty() && b.back() >= MaxPosition)) {
-      integers sum = AddBits(a, b);
+      integers sum;
+      AddBits(a, b, sum);
       if (sum.back() > MaxPosition)
         throw std::overflow_error("natural: a sum that needs a position above MaxPosition");
       out = std::move(sum);
       return;
     }
-    out = AddBits(a, b);
+    AddBits(a, b, out);
   }
   static void Subtract(const integers& a, const integers& b, integers& out) {
     if (std::is_lt(CompareBits(a, b))) throw std::domain_error("natural: a difference below zero");
-    out = SubtractBits(a, b);
+    SubtractBits(a, b, out);
   }
   static void Multiply(const integers& a, const integers& b, integers& out) {
-    out = MultiplyBits(a, b);
+    MultiplyBits(a, b, out);
   }
+  // The remainder goes to an array of its own, given back on return.
   static void Quotient(const integers& a, const integers& b, integers& out) {
     NotZero(b);
     integers remainder;
     DivideBits(a, b, out, remainder);
   }
+  // The quotient goes to `out` first and the remainder over it, so that
+  // no array but `out` is made.
   static void Remainder(const integers& a, const integers& b, integers& out) {
     NotZero(b);
-    integers quotient;
-    DivideBits(a, b, quotient, out);
+    DivideBits(a, b, out, out);
   }
   static void And(const integers& a, const integers& b, integers& out) {
-    out = AndBits(a, b);
+    AndBits(a, b, out);
   }
   static void Or(const integers& a, const integers& b, integers& out) {
-    out = OrBits(a, b);
+    OrBits(a, b, out);
   }
   static void Xor(const integers& a, const integers& b, integers& out) {
-    out = XorBits(a, b);
+    XorBits(a, b, out);
   }
   static void ShiftUp(const integers& a, std::uint64_t count, integers& out) {
-    out = ShiftUpBits(a, count);
+    ShiftUpBits(a, count, out);
   }
   static void ShiftDown(const integers& a, std::uint64_t count, integers& out) {
-    out = ShiftDownBits(a, count);
+    ShiftDownBits(a, count, out);
   }
   static void SetOne(const integers& a, std::uint64_t position, integers& out) {
-    out = Devedizu::SetBit(a, position);
+    Devedizu::SetBit(a, position, out);
   }
   static void ClearOne(const integers& a, std::uint64_t position, integers& out) {
-    out = Devedizu::ClearBit(a, position);
+    Devedizu::ClearBit(a, position, out);
   }
   static void Raise(const integers& a, std::uint64_t k, integers& out) {
-    out = PowerBits(a, k);
+    PowerBits(a, k, out);
   }
 
   integers bits_;
