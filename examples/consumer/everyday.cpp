@@ -15,15 +15,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "checks.hpp"
+
+using checks::Expect;
+
 namespace {
-
-int failures = 0;
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::cout << "failed: " << what << '\n';
-  ++failures;
-}
 
 template <typename E, typename Call>
 void ExpectThrow(Call call, const char* what) {
@@ -82,6 +78,5 @@ int main() {
     ExpectThrow<std::invalid_argument>([&] { (void)natural(text); },
                                        "a text that is no number throws");
 
-  std::cout << (failures == 0 ? "ok" : "not ok") << '\n';
-  return failures == 0 ? 0 : 1;
+  return checks::Verdict();
 }
