@@ -603,6 +603,37 @@ void SkewedBigArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BigOn, OrBits, Returned(Devedizu::OrBits))->Apply(BigArgs)->Apply(SkewedBigArgs);
 BENCHMARK_CAPTURE(BigOn, AddBits, Returned(Devedizu::AddBits))->Apply(BigArgs);
 
+// The same into the caller's array, kept from one call to the next.
+using binaryInto = void (*)(const integers&, const integers&, integers&);
+constexpr binaryInto Into(binaryInto routine) {
+  return routine;
+}
+
+template <typename Ours>
+void BigInto(benchmark::State& state, Ours ours) {
+  const auto [a, b] = BigOperands(state);
+  integers kept;
+  OursOnThese(state, a, b, [&](const integers& x, const integers& y) {
+    ours(x, y, kept);
+    return kept.data();
+  });
+}
+BENCHMARK_CAPTURE(BigInto, OrBits, Into(Devedizu::OrBits))->Apply(BigArgs)->Apply(SkewedBigArgs);
+BENCHMARK_CAPTURE(BigInto, AddBits, Into(Devedizu::AddBits))->Apply(BigArgs);
+// x | y into x, the long list of the two, as x |= y makes it.
+void BM_BigOrInPlace(benchmark::State& state) {
+  const auto operands = BigOperands(state);
+  integers x = operands.second;
+  OursOnThese(state, x, operands.first, [&](const integers&, const integers& small) {
+    Devedizu::OrBits(x, small, x);
+    return x.data();
+  });
+}
+BENCHMARK(BM_BigOrInPlace)->Apply(SkewedBigArgs);
+BENCHMARK_CAPTURE(BigInto, MultiplyBits, Into(Devedizu::MultiplyBits))
+    ->Args({1000, 1000, 29})
+    ->Unit(benchmark::kMillisecond);
+
 // Two equal numbers, so that the comparison goes over every entry.
 void BM_CompareBitsEqual(benchmark::State& state) {
   const integers a = CaseOperands(state).first;

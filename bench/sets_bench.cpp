@@ -163,6 +163,24 @@ void LoopOursReturned(benchmark::State& state) {
   Loop(state, [&] { benchmark::DoNotOptimize(Devedizu::OrBits(a, b)); });
 }
 
+void LoopOursIntoKept(benchmark::State& state) {
+  const integers &a = Operands(LoopSets).first, &b = Operands(LoopSets).second;
+  integers z;
+  Loop(state, [&] {
+    Devedizu::OrBits(a, b, z);
+    benchmark::DoNotOptimize(z.data());
+  });
+}
+
+void LoopOursInPlace(benchmark::State& state) {
+  const integers &a = Operands(LoopSets).first, &b = Operands(LoopSets).second;
+  integers x = a;
+  Loop(state, [&] {
+    Devedizu::OrBits(x, b, x);
+    benchmark::DoNotOptimize(x.data());
+  });
+}
+
 void LoopRoaringInPlace(benchmark::State& state) {
   const auto& [a, b] = Operands(LoopSets);
   roaring_bitmap_t* x = Bitmap(a);
@@ -191,6 +209,8 @@ void LoopRoaringReturned(benchmark::State& state) {
 // The loop's ways, each a name after "loop/" that the table below and
 // bench/table read.
 const std::pair<const char*, void (*)(benchmark::State&)> LoopWays[] = {
+    {"ours, into a kept z: OrBits(x, y, z)", LoopOursIntoKept},
+    {"ours, in place: OrBits(x, y, x)", LoopOursInPlace},
     {"ours, returned: z = OrBits(x, y)", LoopOursReturned},
     {"CRoaring, in place: roaring_bitmap_or_inplace(x, y)", LoopRoaringInPlace},
     {"CRoaring, returned: z = roaring_bitmap_or(x, y)", LoopRoaringReturned},

@@ -178,18 +178,18 @@ std::size_t AddInto(const std::int32_t* a, std::size_t m, const std::int32_t* b,
 
 namespace {
 
-// a + b in storage from `call`.
-std::span<const std::int32_t> Sum(arena::frame& call, const integers& a, const integers& b) {
-  // The copies, with the slack that the merge reads ahead into; the general
-  // path uses them up.
+// a + b from copies of them in storage from `call`, with the slack that the
+// merge reads ahead into (the general path uses them up), into the sum that
+// `into` gives once the copies are made: room for m + n entries and the
+// slack. Gives the length of the sum.
+template <typename Into>
+std::size_t Sum(arena::frame& call, const integers& a, const integers& b, Into into) {
+  const bool canonical = positions::BothCanonical(a, b);
   const std::span<std::int32_t> x = positions::CopyInto(call, a);
   const std::span<std::int32_t> y = positions::CopyInto(call, b);
-  std::int32_t* const sum = positions::Working(call, a.size() + b.size()).data();
-  const std::size_t length =
-      positions::BothCanonical(a, b)
-          ? positions::AddInto(x.data(), x.size(), y.data(), y.size(), sum)
-          : positions::AddUsingUp(x.data(), x.size(), y.data(), y.size(), sum);
-  return {sum, length};
+  std::int32_t* const sum = into();
+  return canonical ? positions::AddInto(x.data(), x.size(), y.data(), y.size(), sum)
+                   : positions::AddUsingUp(x.data(), x.size(), y.data(), y.size(), sum);
 }
 
 }  // namespace
@@ -233,12 +233,29 @@ void MergeBits(integers& a, integers& b, integers& merged) {
 
 integers AddBits(const integers& a, const integers& b) {
   arena::frame call;
-  return positions::Handed(Sum(call, a, b));
+  std::int32_t* sum = nullptr;
+  const std::size_t length =
+      Sum(call, a, b, [&] { return sum = positions::Working(call, a.size() + b.size()).data(); });
+  return positions::Handed({sum, length});
 }
 
+// Straight into `sum` when it has the room for the merge, which the copies
+// leave free to be written, whether it is an operand or not; otherwise in the
+// thread's kept storage, and copied.
 void AddBits(const integers& a, const integers& b, integers& sum) {
+  const std::size_t room = a.size() + b.size() + positions::Slack;
   arena::frame call;
-  positions::HandTo(Sum(call, a, b), sum);
+  if (sum.capacity() >= room) {
+    sum.resize(Sum(call, a, b, [&] {
+      sum.resize(room);
+      return sum.data();
+    }));
+    return;
+  }
+  std::int32_t* out = nullptr;
+  const std::size_t length = Sum(
+      call, a, b, [&] { return out = positions::Working(call, room - positions::Slack).data(); });
+  positions::HandTo({out, length}, sum, room);
 }
 
 }  // namespace Devedizu

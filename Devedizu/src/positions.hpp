@@ -222,6 +222,20 @@ inline void HandTo(std::span<const std::int32_t> result, integers& out) {
   out.assign(result.begin(), result.end());
 }
 
+// The same, except that an `out` too small for the result is given room for
+// `room` entries: what a routine needs to write its result straight into
+// the caller's array, which its next call then finds there.
+inline void HandTo(std::span<const std::int32_t> result, integers& out, std::size_t room) {
+  if (out.capacity() >= result.size()) {
+    out.assign(result.begin(), result.end());
+    return;
+  }
+  integers roomy;
+  roomy.reserve(std::max(room, result.size()));
+  roomy.assign(result.begin(), result.end());
+  out.swap(roomy);
+}
+
 // `out` made n entries long for the caller to overwrite: in its own room
 // when it has enough, otherwise as a new array of exactly n entries, so that
 // its old entries are not copied; std::bad_alloc leaves it as it was. Only

@@ -23,13 +23,12 @@ namespace Devedizu {
 namespace {
 
 // a^k for an ascending a without repeats or negative entries, by `times`, a
-// product of two numbers as the form of the call holds them; `one` is 1 and
-// `zero` 0 in that form.
-template <typename number, typename Times>
-number AscendingPower(const number& a, std::uint64_t k, const number& one, const number& zero,
-                      Times times) {
-  if (k == 0) return one;
-  if (a.empty()) return zero;
+// product of two numbers as the form of the call holds them; `one` makes 1
+// in that form, and the empty one is 0.
+template <typename number, typename One, typename Times>
+number AscendingPower(const number& a, std::uint64_t k, One one, Times times) {
+  if (k == 0) return one();
+  if (a.empty()) return number();
   // a is at least 2^t, so a^k is at least 2^(t * k): above MaxPosition for
   // t * k > MaxPosition, which t above MaxPosition makes so for any k.
   const auto t = static_cast<std::uint64_t>(a.back());
@@ -47,27 +46,30 @@ number AscendingPower(const number& a, std::uint64_t k, const number& one, const
 }
 
 // The number an array outside the contract stands for: its entries from 0
-// up, each once, in order.
-integers Entries(const integers& a) {
-  integers entries;
-  std::copy_if(a.begin(), a.end(), std::back_inserter(entries),
-               [](std::int32_t e) { return e >= 0; });
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  return entries;
+// up, each once, in order, in storage from `call`.
+std::span<const std::int32_t> Entries(arena::frame& call, const integers& a) {
+  std::int32_t* const entries = arena::Take<std::int32_t>(call, a.size());
+  std::int32_t* end =
+      std::copy_if(a.begin(), a.end(), entries, [](std::int32_t e) { return e >= 0; });
+  std::sort(entries, end);
+  end = std::unique(entries, end);
+  return {entries, end};
 }
 
 // The products as new arrays, each freed once the next is made.
 integers PowerOfArrays(const integers& a, std::uint64_t k) {
-  return AscendingPower(a, k, integers{0}, integers(),
-                        [](const integers& x, const integers& y) { return MultiplyBits(x, y); });
+  return AscendingPower(
+      a, k, [] { return integers{0}; },
+      [](const integers& x, const integers& y) { return MultiplyBits(x, y); });
 }
 
 }  // namespace
 
 integers PowerBits(const integers& a, std::uint64_t k) {
   if (positions::IsCanonical(a)) return PowerOfArrays(a, k);
-  return PowerOfArrays(Entries(a), k);
+  arena::frame call;
+  const std::span<const std::int32_t> entries = Entries(call, a);
+  return PowerOfArrays(integers(entries.begin(), entries.end()), k);
 }
 
 // The products in the call's working storage, each kept there until the
@@ -75,13 +77,13 @@ integers PowerBits(const integers& a, std::uint64_t k) {
 // about doubles what it works on.
 void PowerBits(const integers& a, std::uint64_t k, integers& power) {
   using list = std::span<const std::int32_t>;
-  const integers sorted = positions::IsCanonical(a) ? integers() : Entries(a);
   arena::frame call;
   static constexpr std::int32_t One[] = {0};
-  const list result = AscendingPower(list(positions::IsCanonical(a) ? a : sorted), k, list(One),
-                                     list(), [&call](list x, list y) -> list {
-                                       return positions::ProductIn(call, x, y, positions::Chosen);
-                                     });
+  const list result = AscendingPower(
+      positions::IsCanonical(a) ? list(a) : Entries(call, a), k, [] { return list(One); },
+      [&call](list x, list y) -> list {
+        return positions::ProductIn(call, x, y, positions::Chosen);
+      });
   positions::HandTo(result, power);
 }
 

@@ -1,9 +1,10 @@
 // What a routine does when memory runs out: every allocation that a call
 // makes is made to fail in turn, with the thread's kept storage given back
 // first (so that the call must grow it) and with it grown by other numbers.
-// Each time the call must throw std::bad_alloc, leave its operands as they
-// were and the thread's kept storage within the limit, and the next calls
-// must give the right answers.
+// Each time the call must throw std::bad_alloc, leave its operands and
+// outputs as they were and the thread's kept storage within the limit, which
+// is what a call that ends by an exception leaves, and the next calls must
+// give the right answers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -263,7 +264,6 @@ TEST(AllocationFailure, EveryFailedAllocationLeavesOperandsAndStorageSound) {
         Results again = fresh();
         c.call(a, b, digits, again);
         ASSERT_EQ(again, expected) << "the next call went wrong";
-        ASSERT_LE(Devedizu::KeptStorage(), Devedizu::KeptStorageLimit);
       }
       EXPECT_GT(failures, 0u) << "no allocation was made to fail";
     }

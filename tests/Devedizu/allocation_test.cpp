@@ -151,6 +151,7 @@ TEST_F(Allocations, OutputFormsWithRoomAllocateNothing) {
   const integers dividend = Devedizu::DecimalToBits(dividendText);
   const integers divisor = Devedizu::DecimalToBits(Devedizu::RandomDecimal(100));
   const integers sparse = {0, 5, (1 << 20) + 1, 1 << 21}, sparseDivisor = {0, 1 << 20};
+  const integers broken = {9, 3, 9, -1};
   const auto count = [](auto&& call) {
     call();
     const std::uint64_t before = alloccount::Count();
@@ -172,6 +173,8 @@ TEST_F(Allocations, OutputFormsWithRoomAllocateNothing) {
        [&](integers& r) { Devedizu::SubtractBits(sparse, sparseDivisor, r); }},
       {"MultiplyBits", [&](integers& r) { Devedizu::MultiplyBits(dividend, divisor, r); }},
       {"PowerBits", [&](integers& r) { Devedizu::PowerBits(divisor, 11, r); }},
+      {"PowerBits of an array that breaks the invariant",
+       [&](integers& r) { Devedizu::PowerBits(broken, 5, r); }},
       {"ShiftUpBits", [&](integers& r) { Devedizu::ShiftUpBits(dividend, 100, r); }},
       {"ShiftDownBits", [&](integers& r) { Devedizu::ShiftDownBits(dividend, 100, r); }},
       {"OrBits", [&](integers& r) { Devedizu::OrBits(dividend, divisor, r); }},
@@ -193,6 +196,13 @@ TEST_F(Allocations, OutputFormsWithRoomAllocateNothing) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(count([&] { c.call(out); }), c.name == std::string("MergeBits") ? 2 : 0) << c.name;
+  // Into an output that starts empty and is kept: only the first call
+  // allocates it.
+  for (const Case& c : cases) {
+    if (c.name == std::string("MergeBits")) continue;
+    integers kept;
+    EXPECT_EQ(count([&] { c.call(kept); }), 0) << c.name << " into an output kept from the first";
+  }
   // Into an operand with room: x op= y.
   const auto intoOperand = [&](auto&& operation) {
     integers x = dividend;

@@ -106,19 +106,27 @@ std::vector<integers> FormOperands() {
   return operands;
 }
 
-// What an output holds before the call.
-enum class before { fresh, room, tooSmall };
+// What an output holds before the call: nothing, room for the result and
+// no more, some room more, room for whatever the operation may write (both
+// operands' entries and more), or less than the result needs.
+enum class before { fresh, exactRoom, room, roomForAll, tooSmall };
+constexpr before AllBefore[] = {before::fresh, before::exactRoom, before::room, before::roomForAll,
+                                before::tooSmall};
 
-integers OutputBefore(before kind, std::size_t need) {
+integers OutputBefore(before kind, std::size_t result, std::size_t operands = 0) {
   integers out;
-  if (kind == before::room) out.reserve(need + 100);
+  if (kind == before::exactRoom) out.reserve(std::max<std::size_t>(result, 3));
+  if (kind == before::room) out.reserve(result + 100);
+  if (kind == before::roomForAll) out.reserve(result + operands + 100);
   if (kind != before::fresh) out.assign({7, 7, 7});
   if (kind == before::tooSmall) out.shrink_to_fit();
   return out;
 }
 
 const char* NameOf(before kind) {
-  return kind == before::fresh ? "fresh" : kind == before::room ? "with room" : "too small";
+  constexpr const char* names[] = {"fresh", "with room for the result alone", "with room",
+                                   "with room for both operands", "too small"};
+  return names[static_cast<std::size_t>(kind)];
 }
 
 TEST(OutputForms, GiveWhatTheReturnedFormsGiveIntoAnyOutput) {
@@ -131,13 +139,13 @@ TEST(OutputForms, GiveWhatTheReturnedFormsGiveIntoAnyOutput) {
         SCOPED_TRACE(std::string(form.name) + " on operands " + std::to_string(i) + " and " +
                      std::to_string(j));
         const integers expected = form.returned(a, b);
-        for (const before kind : {before::fresh, before::room, before::tooSmall}) {
-          integers out = OutputBefore(kind, expected.size());
+        for (const before kind : AllBefore) {
+          integers out = OutputBefore(kind, expected.size(), a.size() + b.size());
           const std::int32_t* const room = out.data();
           const std::size_t capacity = out.capacity();
           form.into(a, b, out);
           EXPECT_EQ(out, expected) << "into an output " << NameOf(kind);
-          if (kind == before::room) {
+          if (kind != before::fresh && kind != before::tooSmall) {
             EXPECT_EQ(out.data(), room) << "the output's room was not reused";
             EXPECT_EQ(out.capacity(), capacity);
           }
@@ -182,7 +190,7 @@ TEST(OutputForms, TheConversionsIntoAnyOutput) {
   for (int round = 0; round < 40; ++round) {
     const std::string text = testoperands::RandomText(random);
     const std::uint64_t value = random() >> (random() % 64);
-    for (const before kind : {before::fresh, before::room, before::tooSmall}) {
+    for (const before kind : AllBefore) {
       integers bits = OutputBefore(kind, 4 * text.size());
       Devedizu::DecimalToBits(text, bits);
       EXPECT_EQ(bits, Devedizu::DecimalToBits(text)) << text << " into " << NameOf(kind);
@@ -264,8 +272,8 @@ TEST(OutputForms, LeaveTheOutputAndTheOperandsAsTheyWereAfterAThrow) {
   };
   for (const thrower& t : throwers) {
     SCOPED_TRACE(t.name);
-    for (const before kind : {before::fresh, before::room, before::tooSmall}) {
-      integers out = OutputBefore(kind, 10);
+    for (const before kind : AllBefore) {
+      integers out = OutputBefore(kind, 10, 10);
       const integers was = out;
       const integers operand = t.operand;
       EXPECT_THROW(t.call(operand, out), std::overflow_error);

@@ -14,6 +14,15 @@
 // they were. Unlike a returned array, an output keeps whatever room it had,
 // so it may hold more room than its entries need.
 //
+// Where a result is made. An addition works on copies of both operands in
+// the thread's kept storage, whose slack its merge reads ahead into; into an
+// output with room for m + n entries and 8 more, an operand or not, it
+// writes the sum there directly, and otherwise makes it in the kept storage
+// too (m + n entries more) and copies it, giving an output that must grow
+// that room, so that the next call writes into it directly. A subtraction
+// makes its difference in the kept storage, with the complement and the
+// copies, and copies it into the output; so does a merge.
+//
 // Costs, with m and n the operands' numbers of entries. The addition and the
 // merge: m + n. The subtraction lists the smaller operand's 0-bits from its
 // lowest position to the larger's highest, the span: where the span is at
@@ -30,8 +39,8 @@
 // few entries of memory whatever N.
 //
 // A result too large for memory throws std::bad_alloc, with the operands and
-// outputs as they were; as after any call, the thread's kept storage is given
-// back when it is above KeptStorageLimit, and kept otherwise.
+// outputs as they were, and the thread then keeps no more working storage
+// than KeptStorageLimit (Devedizu/storage.hpp).
 #pragma once
 
 #include "Devedizu/export.hpp"

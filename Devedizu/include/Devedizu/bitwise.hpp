@@ -24,6 +24,21 @@
 // (std::overflow_error, std::bad_alloc) the output and the operands are as
 // they were. Unlike a returned array, an output keeps whatever room it had,
 // so it may hold more room than its entries need.
+//
+// Where a result is made. Returned, a result of lists far apart in length
+// (galloping) is counted first, by the same probes, and written once, into
+// the array handed back; any other is made in the thread's kept storage and
+// copied. Into an output that is neither operand and has room for what the
+// walk may keep (m + n entries for | and ^, the shorter list's for &, a's
+// for &~) and 8 more, it is written there directly, with no kept storage.
+// Otherwise it is made in the kept storage, which holds that room for the
+// call, and copied into the output; an output that must grow for it is
+// given that room, so that the next call writes into it directly. A union
+// of lists that gallop, into one of them with room for the union, goes from
+// the top down in that list's own room once its length is counted, with no
+// kept storage. So OrBits(x, y, z) in a loop writes z in place from its
+// second call; OrBits(x, y, x) takes the room of x | y in the kept storage
+// and a copy, unless one of x and y is many times the other's length.
 #pragma once
 
 #include "Devedizu/export.hpp"

@@ -43,7 +43,8 @@ namespace Devedizu {
 //     look at the two sums, a step per entry of each factor, decides.
 // The working storage comes from the thread's kept storage: about twice the
 // product's entries for the tree, a few times the product's for the split,
-// and a few times the factors' entries besides.
+// and a few times the factors' entries besides. The product is made there
+// too, and copied into the array handed back or into the output.
 //
 // A product that needs a position above MaxPosition, that is one at or above
 // 2^(MaxPosition + 1), throws std::overflow_error; the operands are as they
