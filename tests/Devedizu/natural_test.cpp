@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -655,6 +656,50 @@ TEST(NaturalText, StreamsReadTheLongestRunOfDigitsOrFailLeavingTheNumber) {
   spaced >> std::noskipws >> x;
   EXPECT_TRUE(spaced.fail());
   EXPECT_EQ(x, 7);
+}
+
+// A stream buffer that gives its text and then fails, as a device can.
+class naturaltest_failing_buffer : public std::streambuf {
+ public:
+  explicit naturaltest_failing_buffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    throw std::runtime_error("the device failed");
+  }
+
+ private:
+  std::string text_;
+};
+
+TEST(NaturalText, AFailingStreamBufferSetsBadbitAndLeavesTheNumber) {
+  naturaltest_failing_buffer quiet("123");
+  std::istream in(&quiet);
+  natural x = 7;
+  in >> x;
+  EXPECT_TRUE(in.bad());
+  EXPECT_EQ(x, 7);
+  naturaltest_failing_buffer loud("123");
+  std::istream asking(&loud);
+  asking.exceptions(std::ios_base::badbit);
+  EXPECT_THROW(asking >> x, std::ios_base::failure);
+  EXPECT_EQ(x, 7);
+}
+
+TEST(NaturalText, TheTextRoutinesWriteArraysThatBreakTheInvariantAsTheConversionsDo) {
+  const integers rows[] = {{5, 3, 5, -1}, {-7}, {3, -1}, {0, -1, 4}, {70, 2, 2}};
+  for (const integers& a : rows) {
+    SCOPED_TRACE(::testing::PrintToString(a));
+    std::ostringstream dec, hex;
+    Devedizu::WriteBitsText(dec, a);
+    hex << std::hex;
+    Devedizu::WriteBitsText(hex, a);
+    EXPECT_EQ(dec.str(), Devedizu::BitsToDecimal(a));
+    EXPECT_EQ(hex.str(), Devedizu::BitsToHex(a));
+    EXPECT_EQ(Devedizu::BitsToText(a, 2), Devedizu::BitsToBinary(a));
+  }
 }
 
 TEST(NaturalText, OctalIsRefusedOnTheStream) {
