@@ -7,19 +7,15 @@
 #include <iostream>
 #include <new>
 
+#include "checks.hpp"
+
+using checks::Expect;
+
 namespace {
 
 // This program's heap refuses any one request above 64 MiB, as a machine
 // with little memory left would.
 constexpr std::size_t Refused = std::size_t{64} << 20;
-
-int failures = 0;
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::cout << "failed: " << what << '\n';
-  ++failures;
-}
 
 }  // namespace
 
@@ -58,6 +54,5 @@ int main() {
          "the storage of the failed call is given back");
   Expect(Devedizu::SubtractBits({10}, {0}).size() == 10, "the next call works");
 
-  std::cout << (failures == 0 ? "ok" : "not ok") << '\n';
-  return failures == 0 ? 0 : 1;
+  return checks::Verdict();
 }

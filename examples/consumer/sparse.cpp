@@ -9,15 +9,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "checks.hpp"
+
+using checks::Expect;
+
 namespace {
-
-int failures = 0;
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::cout << "failed: " << what << '\n';
-  ++failures;
-}
 
 Devedizu::integers Parse(const std::string& text) {
   Devedizu::integers number;
@@ -72,6 +68,5 @@ int main() {
   }
   Expect(refused, "a product past the highest position throws std::overflow_error");
 
-  std::cout << (failures == 0 ? "ok" : "not ok") << '\n';
-  return failures == 0 ? 0 : 1;
+  return checks::Verdict();
 }

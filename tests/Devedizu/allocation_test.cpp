@@ -219,4 +219,44 @@ TEST_F(Allocations, OutputFormsWithRoomAllocateNothing) {
   EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::ClearBit(x, 2, x); }), 0);
 }
 
+TEST_F(Allocations, NaturalsCompoundOperatorsAllocateNothingOnceTheyHaveRoom) {
+  // natural's compound operators write through the output forms into the
+  // natural's own array: in a loop, nothing is allocated after the first
+  // round. (A built-in operand, x += 1, is made a natural first, and / and %
+  // give what DivideBits gives.)
+  Pass();
+  using Devedizu::natural;
+  const natural a = natural::FromPositions(Devedizu::DecimalToBits(Devedizu::RandomDecimal(1000)));
+  const natural b = natural::FromPositions(Devedizu::DecimalToBits(Devedizu::RandomDecimal(100)));
+  const natural sparse = natural::FromPositions({0, 5, (1 << 20) + 1, 1 << 21}), one = 1;
+  const std::uint64_t above = a.BitLength() + 100;
+  natural x = a, z;
+  const auto round = [&] {
+    x |= b;
+    x ^= b;
+    x &= a;
+    x <<= 100;
+    x >>= 100;
+    x += b;
+    x -= b;
+    ++x;
+    --x;
+    x.SetBit(above);
+    x.ClearBit(above);
+    x *= b;
+    x = a;
+    z = sparse;
+    z -= one;
+    z += one;
+    z = a;
+    z |= b;
+  };
+  round();
+  const std::uint64_t before = alloccount::Count();
+  round();
+  EXPECT_EQ(alloccount::Count() - before, 0);
+  EXPECT_EQ(x, a);
+  EXPECT_EQ(z, a | b);
+}
+
 }  // namespace

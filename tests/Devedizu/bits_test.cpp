@@ -91,9 +91,10 @@ TEST(DoubleDecimal, DoublesAndAddsTheCarry) {
     std::string doubled;
   };
   const Case cases[] = {
-      {"", true, "1"},       {"", false, ""},  {"95", true, "191"}, {"5", false, "10"},
-      {"0", false, "0"},     {"0", true, "1"}, {"4", true, "9"},    {"49", true, "99"},
-      {"999", true, "1999"}, {"x", true, "1"},  // a non-digit counts as 0
+      {"", true, "1"},       {"", false, ""},      {"95", true, "191"}, {"5", false, "10"},
+      {"0", false, "0"},     {"0", true, "1"},     {"4", true, "9"},    {"49", true, "99"},
+      {"999", true, "1999"}, {"x", true, "1"},      // a non-digit counts as 0
+      {"007", false, "014"}, {"007", true, "015"},  // leading zeros stay
   };
   for (const auto& c : cases)
     EXPECT_EQ(Devedizu::DoubleDecimal(c.text, c.carry), c.doubled) << c.text << " " << c.carry;

@@ -1,7 +1,8 @@
 // Natural numbers of any size held as the ascending list of the positions of
 // their 1-bits, with decimal, hex and binary conversion, comparison,
 // arithmetic, powers, shifts, the bitwise and one-bit operations, checked
-// conversions, a reproducible random decimal generator and the version.
+// conversions, the value type natural that C++ operators are written with, a
+// reproducible random decimal generator and the version.
 #pragma once
 
 #include "Devedizu/arithmetic.hpp"
@@ -13,6 +14,7 @@
 #include "Devedizu/hex_binary_text.hpp"
 #include "Devedizu/integers.hpp"
 #include "Devedizu/multiply.hpp"
+#include "Devedizu/natural.hpp"
 #include "Devedizu/one_bit.hpp"
 #include "Devedizu/power.hpp"
 #include "Devedizu/random.hpp"

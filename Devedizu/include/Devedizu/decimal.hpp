@@ -31,8 +31,12 @@ DEVEDIZU_API void DecimalToBits(std::string_view digits, integers& number);
 // no entry before it counts: {3, -1} gives "0", {0, -1, 4} gives "16".
 DEVEDIZU_API std::string BitsToDecimal(const integers& a);
 
-// Gives the decimal text of twice `digits` plus `carry`; "" with a carry is
-// "1". A character other than "0" to "9" counts as the digit 0.
+// Gives the decimal text of twice `digits` plus `carry`, digit for digit:
+// the text keeps its length, leading zeros included, and grows by one digit
+// only for a carry out of its first one. So DoubleDecimal("007", 0) gives
+// "014", DoubleDecimal("5", 0) gives "10", DoubleDecimal("", 0) gives "" (not
+// "0") and DoubleDecimal("", 1) gives "1". A character other than "0" to "9"
+// counts as the digit 0.
 DEVEDIZU_API std::string DoubleDecimal(std::string_view digits, bool carry);
 
 }  // namespace Devedizu

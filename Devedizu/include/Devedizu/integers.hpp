@@ -42,6 +42,9 @@ namespace Devedizu {
 // says false. For the numeric order, name LessBits:
 //   std::set<integers, decltype(&LessBits)> numbers(&LessBits);
 //   std::sort(list.begin(), list.end(), LessBits);
+// or hold the numbers as natural (Devedizu/natural.hpp), whose order is the
+// numbers' and whose braces hold a value: natural x = {5} is five, where
+// integers x = {5} is 32.
 using integers = std::vector<std::int32_t>;
 
 // The highest position an operand may hold: one more must still fit.
