@@ -224,8 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const positions::layout held : {positions::layout::entries, positions::layout::runs}) {
     {
       Devedizu::arena::frame f;
-      const std::span<const std::int32_t> d = positions::SubtractUsingUp(
-          f, positions::CopyInto(f, a), positions::CopyInto(f, b), true, held);
+      const std::span<const std::int32_t> d =
+          positions::SubtractUsingUp(f, positions::CopyInto(f, a), positions::CopyInto(f, b),
+                                     positions::form::canonical, held);
       Check(Same(integers(d.begin(), d.end()), difference));
     }
     if (!b.empty()) {

@@ -140,36 +140,42 @@ std::size_t FoldCarries(std::int32_t* list, std::size_t n, runs merged) {
 
 // ---- The addition on raw lists -----------------------------------------------
 
-std::size_t AddUsingUp(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n,
-                       std::int32_t* out) {
+std::size_t AddUsingUp(working a, working b, working out) {
+  const std::size_t m = a.size(), n = b.size();
+  DEVEDIZU_REQUIRE(out.size() >= m + n);
   // With an input empty the merge copies the other and leaves both alone;
   // an operand in canonical form comes through the carry pass unchanged.
   if (m == 0 || n == 0) {
-    CopyEntries(m == 0 ? b : a, m + n, out);
+    CopyEntries(m == 0 ? b.data() : a.data(), m + n, out.data());
     return m + n;
   }
-  const runs merged = Merge(a, m, b, n, out);
-  return FoldCarries(out, m + n, merged);
+  const runs merged = Merge(a.data(), m, b.data(), n, out.data());
+  return FoldCarries(out.data(), m + n, merged);
 }
 
-std::size_t AddInto(const std::int32_t* a, std::size_t m, const std::int32_t* b, std::size_t n,
-                    std::int32_t* out) {
+std::size_t AddInto(padded a, padded b, working out) {
+  const std::size_t m = a.size(), n = b.size();
+  DEVEDIZU_REQUIRE(out.size() >= m + n);
   if (m == 0 || n == 0) {
-    CopyEntries(m == 0 ? b : a, m + n, out);
+    CopyEntries(m == 0 ? b.data() : a.data(), m + n, out.data());
     return m + n;
   }
   // The head run goes through as a block, as in Merge; its last entry
   // starts the kernel, which then finds the sum's top there.
-  const auto [i, j] = HeadRun(a, m, b, n);
+  const auto [i, j] = HeadRun(a.data(), m, b.data(), n);
   if (i > 1) {
-    CopyEntries(a, i - 1, out);
-    return i - 1 + kernels::MergeAndCarry(a + (i - 1), m - (i - 1), b, n, out + (i - 1));
+    CopyEntries(a.data(), i - 1, out.data());
+    return i - 1 +
+           kernels::MergeAndCarry(a.data() + (i - 1), m - (i - 1), b.data(), n,
+                                  out.data() + (i - 1));
   }
   if (j > 1) {
-    CopyEntries(b, j - 1, out);
-    return j - 1 + kernels::MergeAndCarry(a, m, b + (j - 1), n - (j - 1), out + (j - 1));
+    CopyEntries(b.data(), j - 1, out.data());
+    return j - 1 +
+           kernels::MergeAndCarry(a.data(), m, b.data() + (j - 1), n - (j - 1),
+                                  out.data() + (j - 1));
   }
-  return kernels::MergeAndCarry(a, m, b, n, out);
+  return kernels::MergeAndCarry(a.data(), m, b.data(), n, out.data());
 }
 
 }  // namespace positions
@@ -184,12 +190,12 @@ namespace {
 // slack. Gives the length of the sum.
 template <typename Into>
 std::size_t Sum(arena::frame& call, const integers& a, const integers& b, Into into) {
-  const bool canonical = positions::BothCanonical(a, b);
-  const std::span<std::int32_t> x = positions::CopyInto(call, a);
-  const std::span<std::int32_t> y = positions::CopyInto(call, b);
-  std::int32_t* const sum = into();
-  return canonical ? positions::AddInto(x.data(), x.size(), y.data(), y.size(), sum)
-                   : positions::AddUsingUp(x.data(), x.size(), y.data(), y.size(), sum);
+  const positions::form operands = positions::FormOf(a, b);
+  const positions::working x = positions::CopyInto(call, a);
+  const positions::working y = positions::CopyInto(call, b);
+  const positions::working sum = into();
+  return operands == positions::form::canonical ? positions::AddInto(x, y, sum)
+                                                : positions::AddUsingUp(x, y, sum);
 }
 
 }  // namespace
@@ -233,29 +239,30 @@ void MergeBits(integers& a, integers& b, integers& merged) {
 
 integers AddBits(const integers& a, const integers& b) {
   arena::frame call;
-  std::int32_t* sum = nullptr;
+  positions::working sum;
   const std::size_t length =
-      Sum(call, a, b, [&] { return sum = positions::Working(call, a.size() + b.size()).data(); });
-  return positions::Handed({sum, length});
+      Sum(call, a, b, [&] { return sum = positions::Working(call, a.size() + b.size()); });
+  return positions::Handed(sum.first(length));
 }
 
 // Straight into `sum` when it has the room for the merge, which the copies
 // leave free to be written, whether it is an operand or not; otherwise in the
 // thread's kept storage, and copied.
 void AddBits(const integers& a, const integers& b, integers& sum) {
-  const std::size_t room = a.size() + b.size() + positions::Slack;
+  const std::size_t entries = a.size() + b.size();
+  const std::size_t room = entries + positions::Slack;
   arena::frame call;
   if (sum.capacity() >= room) {
     sum.resize(Sum(call, a, b, [&] {
       sum.resize(room);
-      return sum.data();
+      return positions::working(sum.data(), entries);
     }));
     return;
   }
-  std::int32_t* out = nullptr;
-  const std::size_t length = Sum(
-      call, a, b, [&] { return out = positions::Working(call, room - positions::Slack).data(); });
-  positions::HandTo({out, length}, sum, room);
+  positions::working out;
+  const std::size_t length =
+      Sum(call, a, b, [&] { return out = positions::Working(call, entries); });
+  positions::HandTo(out.first(length), sum, room);
 }
 
 }  // namespace Devedizu

@@ -72,13 +72,13 @@ namespace {
 // the slack after each; with `canonical`, R worked on in place and B's
 // complement over its own span, made once; otherwise R in `general`.
 struct entrywork {
-  bool canonical;
-  std::span<std::int32_t> divisor;
+  form operands;
+  working divisor;
   extent divisorRange;
-  std::span<std::int32_t> lined;
+  working lined;
   remainder rest;
   integers general;
-  std::span<const std::int32_t> divisorComplement;
+  padded divisorComplement;
 };
 
 std::span<const std::int32_t> Remainder(const entrywork& w) {
@@ -102,7 +102,7 @@ std::int32_t DivisorTop(const entrywork& w) {
 }
 
 void LineUp(entrywork& w, std::int64_t shift) {
-  AddToEach(w.divisor.data(), w.divisor.size(), shift, w.divisorRange, w.lined.data(), true);
+  AddToEach(w.divisor, shift, w.divisorRange, w.lined);
 }
 
 bool RemainderBelowLined(const entrywork& w) {
@@ -110,7 +110,7 @@ bool RemainderBelowLined(const entrywork& w) {
 }
 
 void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
-  if (w.canonical) {
+  if (w.operands == form::canonical) {
     SubtractLinedUp(f, w.rest, {w.lined, w.divisorComplement, static_cast<std::int32_t>(shift)});
     return;
   }
@@ -118,20 +118,20 @@ void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
   // the general subtraction uses it up.
   arena::frame step(f);
   const std::span<const std::int32_t> difference =
-      SubtractUsingUp(step, CopyInto(step, w.general), w.lined, false);
+      SubtractUsingUp(step, CopyInto(step, w.general), w.lined, form::any);
   w.general.assign(difference.begin(), difference.end());
   w.rest = {w.general.data(), w.general.size(), 0};
 }
 
 // D2 and D3 as entries, for the remainder `a`.
 entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const integers& b,
-                    bool canonical) {
+                    form operands) {
   entrywork w;
-  w.canonical = canonical;
+  w.operands = operands;
   w.divisor = CopyInto(call, b);
   w.divisorRange = ExtentOf(b);
   w.lined = Working(call, b.size());
-  if (!canonical) {
+  if (operands == form::any) {
     w.general.assign(a.begin(), a.end());
     w.rest = {w.general.data(), w.general.size(), 0};
     return w;
@@ -146,9 +146,9 @@ entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const i
   // divisor's is this one shifted.
   w.divisor.data()[w.divisor.size()] = EndMarker;
   std::int32_t* const complement = arena::Take<std::int32_t>(call, span + 2 * Slack);
-  w.divisorComplement = {complement,
-                         ComplementInto(w.divisor.data(), w.divisor.size() + 1, w.divisor.front(),
-                                        w.divisor.back(), complement)};
+  w.divisorComplement =
+      padded(complement, ComplementInto(w.divisor.data(), w.divisor.size() + 1, w.divisor.front(),
+                                        w.divisor.back(), complement));
   return w;
 }
 
@@ -165,50 +165,55 @@ integers RemainderOf(const entrywork& w) {
 struct runwork {
   bool switches;
   std::size_t divisorSpan;
-  std::int32_t* divisor;
-  std::size_t divisorRuns;
+  std::span<const run> divisor;
   extent divisorRange;
-  std::int32_t* lined;
-  std::int32_t* gaps;
-  std::size_t gapRuns;
+  run* lined;
+  std::span<const run> gaps;
   runremainder rest;
 };
 
+std::span<const run> Remainder(const runwork& w) {
+  return {w.rest.runs, w.rest.count};
+}
+
+std::span<const run> Lined(const runwork& w) {
+  return {w.lined, w.divisor.size()};
+}
+
 bool RemainderBelowDivisor(const runwork& w) {
-  return std::is_lt(runs::Order(w.rest.runs, w.rest.k, w.divisor, w.divisorRuns));
+  return std::is_lt(runs::Order(Remainder(w), w.divisor));
 }
 
 // True while a step over runs pays.
 bool KeepsLayout(const runwork& w) {
-  return !w.switches || RunsPay(w.divisorSpan, w.rest.k + w.divisorRuns);
+  return !w.switches || RunsPay(w.divisorSpan, w.rest.count + w.divisor.size());
 }
 
 std::int32_t RemainderTop(const runwork& w) {
-  return w.rest.runs[2 * w.rest.k - 1];
+  return w.rest.runs[w.rest.count - 1].last;
 }
 
 std::int32_t DivisorTop(const runwork& w) {
-  return w.divisor[2 * w.divisorRuns - 1];
+  return w.divisor.back().last;
 }
 
 // A run's ends are positions, and the divisor's runs shift as its entries.
 void LineUp(runwork& w, std::int64_t shift) {
-  AddToEach(w.divisor, 2 * w.divisorRuns, shift, w.divisorRange, w.lined, false);
+  AddToEach(w.divisor, shift, w.divisorRange, w.lined);
 }
 
 bool RemainderBelowLined(const runwork& w) {
-  return std::is_lt(runs::Order(w.rest.runs, w.rest.k, w.lined, w.divisorRuns));
+  return std::is_lt(runs::Order(Remainder(w), Lined(w)));
 }
 
 void SubtractLined(arena::frame& f, runwork& w, std::int64_t shift) {
-  const std::size_t room = RunRemainderRoom(w.rest.k, w.divisorRuns);
+  const std::size_t room = RunRemainderRoom(w.rest.count, w.divisor.size());
   if (room > w.rest.room) {
     const std::size_t more = std::max(room, 2 * w.rest.room);
-    w.rest.runs = arena::Grow(f, w.rest.runs, 2 * w.rest.room, 2 * w.rest.k, 2 * more);
+    w.rest.runs = arena::Grow(f, w.rest.runs, w.rest.room, w.rest.count, more);
     w.rest.room = more;
   }
-  SubtractRunsLinedUp(
-      f, w.rest, {w.lined, w.divisorRuns, w.gaps, w.gapRuns, static_cast<std::int32_t>(shift)});
+  SubtractRunsLinedUp(f, w.rest, {Lined(w), w.gaps, static_cast<std::int32_t>(shift)});
 }
 
 // D2 and D3 as runs, for canonical operands.
@@ -216,18 +221,18 @@ runwork RunsOf(arena::frame& call, const integers& a, const integers& b, bool sw
   runwork w;
   w.switches = switches;
   w.divisorSpan = static_cast<std::size_t>(b.back() - b.front()) + 1;
-  w.divisor = arena::Take<std::int32_t>(call, 2 * b.size());
-  w.divisorRuns = runs::Gather(b.data(), b.size(), w.divisor);
+  run* const divisor = arena::Take<run>(call, b.size());
+  w.divisor = {divisor, runs::Gather(b, divisor)};
   w.divisorRange = ExtentOf(b);
-  w.lined = arena::Take<std::int32_t>(call, 2 * w.divisorRuns);
+  w.lined = arena::Take<run>(call, w.divisor.size());
   // D3. The divisor's gaps, made once: each lined-up divisor's are these
   // shifted.
-  w.gaps = arena::Take<std::int32_t>(call, 2 * w.divisorRuns);
-  w.gapRuns = runs::Gaps(w.divisor, w.divisorRuns, w.gaps);
+  run* const gaps = arena::Take<run>(call, w.divisor.size());
+  w.gaps = {gaps, runs::Gaps(w.divisor, gaps)};
   // A number has no more runs than entries.
   w.rest.room = a.size();
-  w.rest.runs = arena::Take<std::int32_t>(call, 2 * w.rest.room);
-  w.rest.k = runs::Gather(a.data(), a.size(), w.rest.runs);
+  w.rest.runs = arena::Take<run>(call, w.rest.room);
+  w.rest.count = runs::Gather(a, w.rest.runs);
   return w;
 }
 
@@ -310,26 +315,26 @@ void DivideHeld(const integers& a, const integers& b, integers& quotient, intege
   // Canonical operands keep every working number canonical. The layout
   // follows the divisor: its complement is what a step lists, and a sparse
   // dividend's remainder stays sparse.
-  const bool canonical = BothCanonical(a, b);
+  const form operands = FormOf(a, b);
   // The divisor's span is taken on canonical operands only, where it is
   // its highest position less its lowest and cannot overflow.
   const bool overRuns =
-      canonical &&
+      operands == form::canonical &&
       OverRuns(held, static_cast<std::size_t>(std::int64_t{b.back()} - b.front() + 1), b.size());
   q.entries = arena::Take<std::int32_t>(call, q.room);
   std::span<const std::int32_t> rest = a;
   if (overRuns) {
     runwork w = RunsOf(call, a, b, held == layout::chosen);
     ShiftAndSubtract(call, w, q);
-    rest = EntriesOfRuns(call, w.rest.runs, w.rest.k);
+    rest = EntriesOfRuns(call, Remainder(w));
     if (!KeepsLayout(w) && !RemainderBelowDivisor(w) && q.count < q.most) {
-      entrywork onward = EntriesOf(call, rest, b, true);
+      entrywork onward = EntriesOf(call, rest, b, form::canonical);
       ShiftAndSubtract(call, onward, q);
       rest = Remainder(onward);
     }
     newRemainder.assign(rest.begin(), rest.end());
   } else {
-    entrywork w = EntriesOf(call, rest, b, canonical);
+    entrywork w = EntriesOf(call, rest, b, operands);
     ShiftAndSubtract(call, w, q);
     newRemainder = RemainderOf(w);
   }

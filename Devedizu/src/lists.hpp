@@ -120,6 +120,7 @@ using bare = slackview<const std::int32_t, 0>;
 struct run {
   std::int32_t first;
   std::int32_t last;
+  friend bool operator==(run, run) = default;
 };
 
 // What a routine's operands are known to be, which chooses its path: canonical (ascending, no

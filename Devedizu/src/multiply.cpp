@@ -116,11 +116,11 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   MoveBy(b.data() + j, b1.size(), -std::int64_t{h}, b1.data());
   std::int32_t* const sumA = Working(f, a.size()).data();
   std::int32_t* const sumB = Working(f, b.size()).data();
-  const list sa(sumA, AddInto(a0.data(), i, a1.data(), a1.size(), sumA));
-  const list sb(sumB, AddInto(b0.data(), j, b1.data(), b1.size(), sumB));
+  const list sa(sumA, AddInto(padded(a0.data(), i), a1, working(sumA, a.size())));
+  const list sb(sumB, AddInto(padded(b0.data(), j), b1, working(sumB, b.size())));
   if (how.byCost && std::uint64_t{sa.size()} * sb.size() >=
                         std::uint64_t{i} * b1.size() + std::uint64_t{a1.size()} * j)
-    return Tree(f, a, b, true);
+    return Tree(f, a, b, form::canonical);
   ++taken.splits;
 
   // The product, z0 and z2 * 2^(2h) side by side and z1 * 2^h added: its
@@ -137,11 +137,10 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   // z1 = p - (z0 + z2), then z1 * 2^h in a working array of its own. z0 +
   // z2 <= p, and z1 > 0 since all four parts hold entries.
   const made z02 = Working(parts, z0.size() + z2.size());
-  const std::size_t z02Length = AddInto(z0.data(), z0.size(), z2.data(), z2.size(), z02.data());
-  const made difference = SubtractUsingUp(parts, p, z02.first(z02Length), true);
+  const std::size_t z02Length = AddInto(z0, z2, z02);
+  const made difference = SubtractUsingUp(parts, p, z02.first(z02Length), form::canonical);
   const made z1 = Working(parts, difference.size());
-  AddToEach(difference.data(), z1.size(), h, {difference.front(), difference.back()}, z1.data(),
-            false);
+  AddToEach(difference, h, {difference.front(), difference.back()}, z1.data());
 
   // z0's entries below z1 * 2^h go into the product as they are; the rest of
   // z0, and z2 * 2^(2h) after it, meet z1 * 2^h in one addition.
@@ -152,9 +151,9 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   CopyEntries(z0.data() + below, z0Rest, upper);
   MoveBy(z2.data(), z2.size(), 2 * std::int64_t{h}, upper + z0Rest);
   const std::size_t length =
-      below + AddInto(upper, z0Rest + z2.size(), z1.data(), z1.size(), out + below);
+      below + AddInto(padded(upper, z0Rest + z2.size()), z1, working(out + below, room - below));
   CheckTop(out, length);
-  return {out, length};
+  return made(out, length);
 }
 
 // Calls visit(window, k) for each window of the canonical, non-empty
@@ -198,9 +197,10 @@ made Cut(arena::frame& f, list wide, list narrow, const splitting& how) {
     CopyEntries(z.data(), z.size(), sides[k % 2] + length[k % 2]);
     length[k % 2] += z.size();
   });
-  const std::size_t total = AddInto(sides[0], length[0], sides[1], length[1], out);
+  const std::size_t total = AddInto(padded(sides[0], length[0]), padded(sides[1], length[1]),
+                                    working(out, room[0] + room[1]));
   CheckTop(out, total);
-  return {out, total};
+  return made(out, total);
 }
 
 // a * b for canonical a and b with the slack after their ends, in storage
@@ -208,18 +208,18 @@ made Cut(arena::frame& f, list wide, list narrow, const splitting& how) {
 // as `how` and the factors choose (the essay).
 made Product(arena::frame& f, list a, list b, const splitting& how) {
   if (a.empty() || b.empty()) return {};
-  if (std::min(a.size(), b.size()) < how.threshold) return Tree(f, a, b, true);
+  if (std::min(a.size(), b.size()) < how.threshold) return Tree(f, a, b, form::canonical);
   const std::uint64_t wa = Width(a), wb = Width(b);
   const std::uint64_t wide = std::max(wa, wb);
   if (2 * std::min(wa, wb) <= wide) return wa > wb ? Cut(f, a, b, how) : Cut(f, b, a, how);
   // Below 4 positions a split would not narrow the sums.
-  if (wide < 4) return Tree(f, a, b, true);
+  if (wide < 4) return Tree(f, a, b, form::canonical);
   return Split(f, a, b, static_cast<std::uint32_t>(wide / 2), how);
 }
 
 }  // namespace
 
-made ProductIn(arena::frame& call, list a, list b, splitting how) {
+made ProductIn(arena::frame& call, bare a, bare b, splitting how) {
   if (a.empty() || b.empty()) return {};
   // The largest entries, not the last ones, so that an array outside the
   // contract cannot shift a copy past the 32-bit range either.
@@ -227,8 +227,8 @@ made ProductIn(arena::frame& call, list a, list b, splitting how) {
   const extent rangeB = ExtentOf(b);
   if (std::int64_t{rangeA.greatest} + rangeB.greatest > MaxPosition) ProductTooLarge();
   how.threshold = std::max<std::size_t>(how.threshold, 2);
-  if (!BothCanonical(a, b)) return Tree(call, a, b, false);
-  if (std::min(a.size(), b.size()) < how.threshold) return Tree(call, a, b, true);
+  if (!BothCanonical(a, b)) return Tree(call, a, b, form::any);
+  if (std::min(a.size(), b.size()) < how.threshold) return Tree(call, a, b, form::canonical);
   return Product(call, CopyInto(call, a), CopyInto(call, b), how);
 }
 

@@ -114,35 +114,58 @@ inline extent ExtentOf(std::span<const std::int32_t> a) {
   return {*least, *greatest};
 }
 
-// to[i] = from[i] + by for i in [0..n), where `range` holds every entry of
-// from: the shift of a number by 2^by, entry by entry. When every sum fits
-// in 32 bits, which the range decides, the entries are added modulo 2^32,
-// and with `blocks` in whole blocks that run into the slack of both arrays:
-// each block is read whole before any of it is written, since the arrays
-// might overlap for all the compiler knows, and it adds a block in vector
-// registers only when no store comes between its reads. Otherwise, which
-// only arrays outside the contract need, each sum is formed in 64 bits and
-// held to the 32-bit range (Saturated).
-inline void AddToEach(const std::int32_t* from, std::size_t n, std::int64_t by, extent range,
-                      std::int32_t* to, bool blocks) {
+// to[i] = from[i] + by for every entry of from, where `range` holds every
+// entry of from: the shift of a number by 2^by, entry by entry. When every
+// sum fits in 32 bits, which the range decides, the entries are added modulo
+// 2^32; otherwise, which only arrays outside the contract need, each sum is
+// formed in 64 bits and held to the 32-bit range (Saturated). Each entry is
+// read before it is written, so `to` may be from's own storage.
+inline void AddToEach(bare from, std::int64_t by, extent range, std::int32_t* to) {
+  const std::size_t n = from.size();
   if (range.least + by < INT32_MIN || range.greatest + by > INT32_MAX) {
     for (std::size_t i = 0; i < n; ++i)
       to[i] = Saturated(std::int64_t{from[i]} + by);
     return;
   }
   const auto step = static_cast<std::uint32_t>(by);
-  if (!blocks) {
-    for (std::size_t i = 0; i < n; ++i)
-      to[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i]) + step);
+  for (std::size_t i = 0; i < n; ++i)
+    to[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i]) + step);
+}
+
+// The same from a list with the slack into a working array with room for
+// it, where the sums fit in whole blocks that run into the slack of both:
+// each block is read whole before any of it is written, since the arrays
+// might overlap for all the compiler knows, and it adds a block in vector
+// registers only when no store comes between its reads.
+inline void AddToEach(padded from, std::int64_t by, extent range, working to) {
+  DEVEDIZU_REQUIRE(to.size() >= from.size());
+  if (range.least + by < INT32_MIN || range.greatest + by > INT32_MAX) {
+    AddToEach(bare(from), by, range, to.data());
     return;
   }
-  for (std::size_t i = 0; i < n; i += Block) {
+  const auto step = static_cast<std::uint32_t>(by);
+  const std::int32_t* const source = from.data();
+  std::int32_t* const target = to.data();
+  for (std::size_t i = 0; i < from.size(); i += Block) {
     std::uint32_t block[Block];
     for (std::size_t j = 0; j < Block; ++j)
-      block[j] = static_cast<std::uint32_t>(from[i + j]);
+      block[j] = static_cast<std::uint32_t>(source[i + j]);
     for (std::size_t j = 0; j < Block; ++j)
-      to[i + j] = static_cast<std::int32_t>(block[j] + step);
+      target[i + j] = static_cast<std::int32_t>(block[j] + step);
   }
+}
+
+// The same on runs: both ends of every run moved by `by`, where `range`
+// holds every end.
+inline void AddToEach(std::span<const run> from, std::int64_t by, extent range, run* to) {
+  const bool fits = range.least + by >= INT32_MIN && range.greatest + by <= INT32_MAX;
+  const auto moved = [by, fits](std::int32_t p) {
+    return fits ? static_cast<std::int32_t>(static_cast<std::uint32_t>(p) +
+                                            static_cast<std::uint32_t>(by))
+                : Saturated(std::int64_t{p} + by);
+  };
+  for (std::size_t i = 0; i < from.size(); ++i)
+    to[i] = {moved(from[i].first), moved(from[i].last)};
 }
 
 // True when a[0..n) falls somewhere: an entry at or below the one before it.
@@ -196,13 +219,13 @@ inline std::size_t CountBelow(const std::int32_t* a, std::size_t n, std::int32_t
 }
 
 // A working array of n entries and the slack after them, from f.
-inline std::span<std::int32_t> Working(arena::frame& f, std::size_t n) {
-  return {arena::Take<std::int32_t>(f, n + Slack), n};
+inline working Working(arena::frame& f, std::size_t n) {
+  return working(arena::Take<std::int32_t>(f, n + Slack), n);
 }
 
 // A working copy of `from`, with the slack after it, from f.
-inline std::span<std::int32_t> CopyInto(arena::frame& f, std::span<const std::int32_t> from) {
-  const std::span<std::int32_t> copy = Working(f, from.size());
+inline working CopyInto(arena::frame& f, bare from) {
+  const working copy = Working(f, from.size());
   CopyEntries(from.data(), from.size(), copy.data());
   return copy;
 }

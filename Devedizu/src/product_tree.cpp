@@ -186,7 +186,7 @@ struct counter {
 // x's sum on the kernel, or on the general path, which uses up its inputs.
 std::size_t Add(const treework& w, const addition& x) {
   return w.canonical ? kernels::MergeAndCarry(x.a, x.m, x.b, x.n, x.out)
-                     : AddUsingUp(x.a, x.m, x.b, x.n, x.out);
+                     : AddUsingUp(working(x.a, x.m), working(x.b, x.n), working(x.out, x.m + x.n));
 }
 
 // x's sum and y's, at once on the kernel of two (choice.hpp) where both keep
@@ -279,15 +279,15 @@ void PushPair(arena::frame& f, const treework& w, counter& c, std::size_t j) {
   } else if (two) {
     // The factor may be the caller's array, without the slack to run
     // blocks into.
-    AddToEach(w.factor.data(), n, shifts[j], w.range, w.x, false);
-    AddToEach(w.factor.data(), n, shifts[j + 1], w.range, w.y, false);
+    AddToEach(w.factor, shifts[j], w.range, w.x);
+    AddToEach(w.factor, shifts[j + 1], w.range, w.y);
     RoomFor(f, c, 2 * n);
     const std::size_t length = Add(w, {w.x, n, w.y, n, c.stack + c.top});
     CheckTop(c.stack + c.top, length);
     Push(c, length, 2);
   } else {
     RoomFor(f, c, n);
-    AddToEach(w.factor.data(), n, shifts[j], w.range, c.stack + c.top, false);
+    AddToEach(w.factor, shifts[j], w.range, c.stack + c.top);
     Push(c, n, 1);
   }
 }
@@ -388,8 +388,9 @@ void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32
 // its like in the other at the same time, and the two are made at once on
 // the kernel of two additions (merge_carry.hpp). The general path keeps the
 // one counter, and its order of additions.
-made Tree(arena::frame& f, list a, list b, bool canonical) {
+made Tree(arena::frame& f, bare a, bare b, form factors) {
   ++taken.trees;
+  const bool canonical = factors == form::canonical;
   const bool aIsShorter = a.size() <= b.size();
   treework w{aIsShorter ? a : b, aIsShorter ? b : a, {}, canonical, nullptr, nullptr, {}, {}};
   const list shifts = w.shifts;
@@ -417,15 +418,15 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
       // The third copy's buffer is given back when the sums are made.
       arena::frame scratch(f);
       std::int32_t* const z = Working(scratch, n).data();
-      AddToEach(factor.data(), n, 0, w.range, w.x, false);
+      AddToEach(factor, 0, w.range, w.x);
       for (std::size_t k = 0; k < again; k += 2) {
         std::int32_t* const sum = block + k * (2 * n + Slack);
-        AddToEach(factor.data(), n, static_cast<std::int64_t>(gaps[k]), w.range, w.y, false);
+        AddToEach(factor, static_cast<std::int64_t>(gaps[k]), w.range, w.y);
         if (k + 1 == again) {
           w.made[gaps[k]] = {sum, Add(w, {w.x, n, w.y, n, sum})};
           break;
         }
-        AddToEach(factor.data(), n, static_cast<std::int64_t>(gaps[k + 1]), w.range, z, false);
+        AddToEach(factor, static_cast<std::int64_t>(gaps[k + 1]), w.range, z);
         std::int32_t* const next = sum + (2 * n + Slack);
         const auto [first, second] = AddBoth(w, {w.x, n, w.y, n, sum}, {w.x, n, z, n, next});
         w.made[gaps[k]] = {sum, first};
@@ -521,7 +522,7 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
   Fold(f, w, first);
   Fold(f, w, second);
   const partial last = second.sums[0];
-  if (first.depth == 0) return {second.stack + last.at, last.length};
+  if (first.depth == 0) return made(second.stack + last.at, last.length);
   // The two counters' sums, above the second's.
   const partial other = first.sums[0];
   RoomFor(f, second, other.length + last.length);
@@ -529,7 +530,7 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
   const std::size_t length =
       Add(w, {first.stack + other.at, other.length, second.stack + last.at, last.length, product});
   CheckTop(product, length);
-  return {product, length};
+  return made(product, length);
 }
 
 }  // namespace Devedizu::positions

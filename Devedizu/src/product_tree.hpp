@@ -9,11 +9,13 @@
 
 #include "Devedizu/integers.hpp"
 #include "arena.hpp"
+#include "lists.hpp"
 
 namespace Devedizu::positions {
 
 using list = std::span<const std::int32_t>;
-using made = std::span<std::int32_t>;
+// A product or a part of one, in working storage with the slack after it.
+using made = working;
 
 // Throws the product's std::overflow_error.
 [[noreturn]] void ProductTooLarge();
@@ -44,9 +46,9 @@ void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32
 
 // a * b, both non-empty, by the tree of shifted copies (product_tree.cpp's
 // essay), in storage taken from f: the product with the slack after it, and
-// before it the copies' buffers and the sums made once. With `canonical`
-// both keep the invariant and the additions take the kernels; otherwise the
-// general path. a and b may be the caller's arrays, without the slack.
-made Tree(arena::frame& f, list a, list b, bool canonical);
+// before it the copies' buffers and the sums made once. Canonical factors
+// take the kernels for the additions, any others the general path. a and b
+// may be the caller's arrays, without the slack.
+made Tree(arena::frame& f, bare a, bare b, form factors);
 
 }  // namespace Devedizu::positions

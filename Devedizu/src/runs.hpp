@@ -7,12 +7,11 @@
 // between its runs, and an addition is a merge of the two lists of runs and
 // one pass of carries over the segments between their ends.
 //
-// The layout: a list of runs is a list of positions in pairs, the first and
-// the last position of each run, [f0, l0, f1, l1, ...], every run apart from
-// the next by at least one 0-bit (f0 <= l0, l0 + 1 < f1, ...). So every
-// number has one list of runs, and two numbers are equal when their lists
-// are. k runs are 2k positions; the routines count in runs. Positions go up
-// to MaxPosition + 1, which an addition can reach.
+// The layout: a list of runs (lists.hpp's run), each its first and its last
+// position, every run apart from the next by at least one 0-bit (first <=
+// last, last + 1 < the next first). So every number has one list of runs,
+// and two numbers are equal when their lists are. Positions go up to
+// MaxPosition + 1, which an addition can reach.
 //
 // The addition over runs
 // ----------------------
@@ -33,19 +32,25 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "lists.hpp"
 
 namespace Devedizu::runs {
 
-// The runs of the canonical a[0..n), n > 0, into out (room for 2n
-// positions): consecutive entries join. Gives the number of runs.
-std::size_t Gather(const std::int32_t* a, std::size_t n, std::int32_t* out);
+using positions::run;
+using list = std::span<const run>;
 
-// The number of entries that the runs r[0..2k) hold.
-std::size_t Entries(const std::int32_t* r, std::size_t k);
+// The runs of the canonical, non-empty a, into out (room for a.size() runs):
+// consecutive entries join. Gives the number of runs.
+std::size_t Gather(std::span<const std::int32_t> a, run* out);
 
-// The entries of the runs r[0..2k) into out, which has room for them and the
-// slack (positions.hpp) after them. Gives their number.
-std::size_t Spread(const std::int32_t* r, std::size_t k, std::int32_t* out);
+// The number of entries that the runs r hold.
+std::size_t Entries(list r);
+
+// The entries of the runs r into out, which has room for them and the slack
+// (lists.hpp) after them. Gives their number.
+std::size_t Spread(list r, std::int32_t* out);
 
 // The most runs that the sum of numbers of kx and ky runs can hold. Every
 // run of the sum starts at the start of a segment (above), or one past it
@@ -56,23 +61,21 @@ inline std::size_t SumRoom(std::size_t kx, std::size_t ky) {
   return 2 * (kx + ky);
 }
 
-// x + y for the runs x[0..2kx) and y[0..2ky), into out, which has room for
-// SumRoom(kx, ky) runs and shares no storage with them. Gives the number of
-// runs of the sum.
-std::size_t Add(const std::int32_t* x, std::size_t kx, const std::int32_t* y, std::size_t ky,
-                std::int32_t* out);
+// x + y for the runs x and y, into out, which has room for SumRoom(x.size(),
+// y.size()) runs and shares no storage with them. Gives the number of runs
+// of the sum.
+std::size_t Add(list x, list y, run* out);
 
-// The runs of 0-bits of the runs s[0..2k), k > 0, from its lowest position
-// to its highest: the gaps between its runs, k - 1 of them, into out.
-std::size_t Gaps(const std::int32_t* s, std::size_t k, std::int32_t* out);
+// The runs of 0-bits of the non-empty runs s from its lowest position to its
+// highest: the gaps between its runs, s.size() - 1 of them, into out.
+std::size_t Gaps(list s, run* out);
 
-// x <=> y as numbers, for the runs x[0..2kx) and y[0..2ky): decided from the
-// top, as the comparison of the lists of entries decides.
-std::strong_ordering Order(const std::int32_t* x, std::size_t kx, const std::int32_t* y,
-                           std::size_t ky);
+// x <=> y as numbers, for the runs x and y: decided from the top, as the
+// comparison of the lists of entries decides.
+std::strong_ordering Order(list x, list y);
 
-// The first of the runs r[0..2k) that reaches position p or above (whose
-// last position is p or more), found by halving; k when none does.
-std::size_t FirstReaching(const std::int32_t* r, std::size_t k, std::int32_t p);
+// The first of the runs r that reaches position p or above (whose last
+// position is p or more), found by halving; r.size() when none does.
+std::size_t FirstReaching(list r, std::int32_t p);
 
 }  // namespace Devedizu::runs

@@ -50,8 +50,7 @@ integers ShiftUpBits(const integers& a, std::uint64_t count) {
   const positions::extent range = CheckedUp(a, count);
   // Every entry plus count is now from INT32_MIN to MaxPosition.
   integers shifted(a.size());
-  positions::AddToEach(a.data(), a.size(), static_cast<std::int64_t>(count), range, shifted.data(),
-                       false);
+  positions::AddToEach(a, static_cast<std::int64_t>(count), range, shifted.data());
   return shifted;
 }
 
@@ -62,8 +61,8 @@ void ShiftUpBits(const integers& a, std::uint64_t count, integers& shifted) {
   }
   const positions::extent range = CheckedUp(a, count);
   // Entry by entry, so that `shifted` may be a's own array.
-  positions::AddToEach(a.data(), a.size(), static_cast<std::int64_t>(count), range,
-                       positions::Overwritten(shifted, a.size()), false);
+  positions::AddToEach(a, static_cast<std::int64_t>(count), range,
+                       positions::Overwritten(shifted, a.size()));
 }
 
 integers ShiftDownBits(const integers& a, std::uint64_t count) {

@@ -109,35 +109,29 @@ std::size_t DifferenceRoom(std::size_t kl, std::size_t kc) {
 }
 
 // The steps of the subtraction on runs (runs.hpp), given the larger operand
-// L as runs[0..2kl) and the smaller operand's complement C over [lo, T] as
-// runs, complement[0..2kc): C + 2^lo, then L + that, whose top position T + 1
-// is dropped. Gives the runs of L - S, into out, which has room for
-// DifferenceRoom(kl, kc) runs; C + 2^lo comes from f.
-std::size_t DifferenceOverRuns(arena::frame& f, const std::int32_t* l, std::size_t kl,
-                               const std::int32_t* complement, std::size_t kc, std::int32_t lo,
-                               std::int32_t* out) {
+// L as runs and the smaller operand's complement C over [lo, T] as runs: C +
+// 2^lo, then L + that, whose top position T + 1 is dropped. Gives the runs
+// of L - S, into out, which has room for DifferenceRoom(l.size(),
+// complement.size()) runs; C + 2^lo comes from f.
+std::size_t DifferenceOverRuns(arena::frame& f, std::span<const run> l,
+                               std::span<const run> complement, std::int32_t lo, run* out) {
   arena::frame step(f);
-  const std::int32_t lowest[2] = {lo, lo};
-  std::int32_t* const twosComplement = arena::Take<std::int32_t>(step, 2 * runs::SumRoom(kc, 1));
-  const std::size_t twos = runs::Add(complement, kc, lowest, 1, twosComplement);
-  std::size_t k = runs::Add(l, kl, twosComplement, twos, out);
+  const run lowest[1] = {{lo, lo}};
+  run* const twosComplement = arena::Take<run>(step, runs::SumRoom(complement.size(), 1));
+  const std::size_t twos = runs::Add(complement, lowest, twosComplement);
+  std::size_t k = runs::Add(l, {twosComplement, twos}, out);
   // The sum is 2^(T + 1) + (L - S): its last run ends at T + 1.
-  out[2 * k - 1] -= 1;
-  if (out[2 * k - 1] < out[2 * k - 2]) --k;
+  out[k - 1].last -= 1;
+  if (out[k - 1].last < out[k - 1].first) --k;
   return k;
 }
 
 // The smaller operand's complement over [its lowest position, top], from its
-// runs s[0..2ks): the gaps between them, and the run after the last up to
-// top when there is one. Gives its number of runs; out has room for ks.
-std::size_t ComplementOfRuns(const std::int32_t* s, std::size_t ks, std::int32_t top,
-                             std::int32_t* out) {
-  std::size_t k = runs::Gaps(s, ks, out);
-  if (top > s[2 * ks - 1]) {
-    out[2 * k] = s[2 * ks - 1] + 1;
-    out[2 * k + 1] = top;
-    ++k;
-  }
+// runs s: the gaps between them, and the run after the last up to top when
+// there is one. Gives its number of runs; out has room for s.size().
+std::size_t ComplementOfRuns(std::span<const run> s, std::int32_t top, run* out) {
+  std::size_t k = runs::Gaps(s, out);
+  if (top > s.back().last) out[k++] = {s.back().last + 1, top};
   return k;
 }
 
@@ -145,38 +139,37 @@ std::size_t ComplementOfRuns(const std::int32_t* s, std::size_t ks, std::int32_t
 // runs: the steps of the subtraction with the complement held as the runs of
 // 0-bits between the smaller operand's runs. The difference, as entries,
 // lies in storage from f.
-std::span<std::int32_t> SubtractOverRuns(arena::frame& f, std::span<const std::int32_t> larger,
-                                         std::span<const std::int32_t> smaller) {
-  std::int32_t* const l = arena::Take<std::int32_t>(f, 2 * larger.size());
-  const std::size_t kl = runs::Gather(larger.data(), larger.size(), l);
-  std::int32_t* const s = arena::Take<std::int32_t>(f, 2 * smaller.size());
-  const std::size_t ks = runs::Gather(smaller.data(), smaller.size(), s);
-  std::int32_t* const complement = arena::Take<std::int32_t>(f, 2 * ks);
-  const std::size_t kc = ComplementOfRuns(s, ks, larger.back(), complement);
-  std::int32_t* const difference = arena::Take<std::int32_t>(f, 2 * DifferenceRoom(kl, kc));
-  const std::size_t k = DifferenceOverRuns(f, l, kl, complement, kc, smaller[0], difference);
-  return EntriesOfRuns(f, difference, k);
+working SubtractOverRuns(arena::frame& f, bare larger, bare smaller) {
+  run* const l = arena::Take<run>(f, larger.size());
+  const std::size_t kl = runs::Gather(larger, l);
+  run* const s = arena::Take<run>(f, smaller.size());
+  const std::size_t ks = runs::Gather(smaller, s);
+  run* const complement = arena::Take<run>(f, ks);
+  const std::size_t kc = ComplementOfRuns({s, ks}, larger.back(), complement);
+  run* const difference = arena::Take<run>(f, DifferenceRoom(kl, kc));
+  const std::size_t k = DifferenceOverRuns(f, {l, kl}, {complement, kc}, smaller[0], difference);
+  return EntriesOfRuns(f, {difference, k});
 }
 
 }  // namespace
 
-std::span<std::int32_t> EntriesOfRuns(arena::frame& f, const std::int32_t* r, std::size_t k) {
-  const std::span<std::int32_t> entries = Working(f, runs::Entries(r, k));
-  runs::Spread(r, k, entries.data());
+working EntriesOfRuns(arena::frame& f, std::span<const run> r) {
+  const working entries = Working(f, runs::Entries(r));
+  runs::Spread(r, entries.data());
   return entries;
 }
 
 // ---- The subtraction ---------------------------------------------------------
 
 // The subtraction; its contract is in subtract.hpp.
-std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t> a,
-                                        std::span<std::int32_t> b, bool canonical, layout held) {
+working SubtractUsingUp(arena::frame& f, working a, working b, form operands, layout held) {
+  const bool canonical = operands == form::canonical;
   if (compare::Equal(a, b)) return {};
   if (b.empty() || a.empty()) return CopyInto(f, b.empty() ? a : b);
 
   const bool aIsLarger = compare::Less(b, a);
-  const std::span<std::int32_t> larger = aIsLarger ? a : b;
-  const std::span<std::int32_t> smaller = aIsLarger ? b : a;
+  const working larger = aIsLarger ? a : b;
+  const working smaller = aIsLarger ? b : a;
 
   // The complement lists the 0-bits of the smaller operand from its lowest
   // position to the larger operand's highest: at most top - lo + 1 entries.
@@ -196,11 +189,10 @@ std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t>
     twosComplement[0] = smaller[0];
     const std::size_t twosLength =
         1 + Complement(smaller.data(), smaller.size() + 1, lo, top, twosComplement + 1, true);
-    std::int32_t* const sum = Working(f, larger.size() + twosLength).data();
-    const std::size_t length =
-        AddInto(larger.data(), larger.size(), twosComplement, twosLength, sum);
+    const working sum = Working(f, larger.size() + twosLength);
+    const std::size_t length = AddInto(larger, padded(twosComplement, twosLength), sum);
     // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
-    return {sum, length - 1};
+    return sum.first(length - 1);
   }
   std::int32_t* const complement = arena::Take<std::int32_t>(f, span + Block);
   const std::size_t zeros =
@@ -208,13 +200,13 @@ std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t>
 
   // The general path: C + 2^lo, then larger + that, each an addition.
   std::int32_t lowest[1 + Slack] = {smaller[0]};
-  std::int32_t* const twosComplement = Working(f, zeros + 1).data();
-  std::int32_t* const sum = Working(f, larger.size() + zeros + 1).data();
-  const std::size_t twosLength = AddUsingUp(complement, zeros, lowest, 1, twosComplement);
-  const std::size_t length =
-      AddUsingUp(larger.data(), larger.size(), twosComplement, twosLength, sum);
+  const working twosComplement = Working(f, zeros + 1);
+  const working sum = Working(f, larger.size() + zeros + 1);
+  const std::size_t twosLength =
+      AddUsingUp(working(complement, zeros), working(lowest, 1), twosComplement);
+  const std::size_t length = AddUsingUp(larger, twosComplement.first(twosLength), sum);
   // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
-  return {sum, length - 1};
+  return sum.first(length - 1);
 }
 
 // The complement of s over [lo, top]; its contract is in subtract.hpp.
@@ -264,14 +256,16 @@ void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
   // whole blocks from one past lo, it ends within the slack.
   const extent divisorSpan = {lo - d.shift, d.entries.back() - d.shift};
   twosComplement[0] = lo;
-  AddToEach(d.divisorComplement.data(), zeros, d.shift, divisorSpan, twosComplement + 1, true);
+  AddToEach(d.divisorComplement, d.shift, divisorSpan, working(twosComplement + 1, zeros));
   std::size_t twosLength = 1 + zeros;
   if (top > d.entries.back()) twosComplement[twosLength++] = top;
 
   CopyEntries(r + rest.below, changing, part);
   // The sum is 2^(T + 1) + (the new remainder's part from lo up).
-  rest.length =
-      rest.below + AddInto(part, changing, twosComplement, twosLength, r + rest.below) - 1;
+  rest.length = rest.below +
+                AddInto(padded(part, changing), padded(twosComplement, twosLength),
+                        working(r + rest.below, changing + twosLength)) -
+                1;
 }
 
 std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns) {
@@ -280,41 +274,36 @@ std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns) {
 
 // The division's subtraction over runs; its contract is in subtract.hpp.
 void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns& d) {
-  std::int32_t* const r = rest.runs;
-  if (std::is_eq(runs::Order(r, rest.k, d.runs, d.k))) {
-    rest.k = 0;
+  run* const r = rest.runs;
+  if (std::is_eq(runs::Order({r, rest.count}, d.runs))) {
+    rest.count = 0;
     return;
   }
-  const std::int32_t lo = d.runs[0];
-  const std::int32_t top = r[2 * rest.k - 1];
-  const std::int32_t linedTop = d.runs[2 * d.k - 1];
+  const std::int32_t lo = d.runs.front().first;
+  const std::int32_t top = r[rest.count - 1].last;
+  const std::int32_t linedTop = d.runs.back().last;
   arena::frame step(f);
   // D's complement over [lo, T]: B's gaps, shifted, which lie within B's own
   // span, and T when it lies above D.
-  std::int32_t* const complement = arena::Take<std::int32_t>(step, 2 * d.k);
+  run* const complement = arena::Take<run>(step, d.runs.size());
   const extent divisorSpan = {lo - d.shift, linedTop - d.shift};
-  AddToEach(d.divisorGaps, 2 * d.gaps, d.shift, divisorSpan, complement, false);
-  std::size_t kc = d.gaps;
-  if (top > linedTop) {
-    complement[2 * kc] = top;
-    complement[2 * kc + 1] = top;
-    ++kc;
-  }
+  AddToEach(d.divisorGaps, d.shift, divisorSpan, complement);
+  std::size_t kc = d.divisorGaps.size();
+  if (top > linedTop) complement[kc++] = {top, top};
   // The runs that end below lo are R's own in R - D; a run of the difference
   // that starts at lo, just above the last of them, joins it.
-  std::size_t below = runs::FirstReaching(r, rest.k, lo);
-  std::int32_t* const difference =
-      arena::Take<std::int32_t>(step, 2 * DifferenceRoom(rest.k - below, kc));
+  const std::size_t below = runs::FirstReaching({r, rest.count}, lo);
+  run* const difference = arena::Take<run>(step, DifferenceRoom(rest.count - below, kc));
   std::size_t k =
-      DifferenceOverRuns(step, r + 2 * below, rest.k - below, complement, kc, lo, difference);
-  const std::int32_t* from = difference;
-  if (below > 0 && k > 0 && std::int64_t{r[2 * below - 1]} + 1 == difference[0]) {
-    r[2 * below - 1] = difference[1];
-    from += 2;
+      DifferenceOverRuns(step, {r + below, rest.count - below}, {complement, kc}, lo, difference);
+  const run* from = difference;
+  if (below > 0 && k > 0 && std::int64_t{r[below - 1].last} + 1 == difference[0].first) {
+    r[below - 1].last = difference[0].last;
+    ++from;
     --k;
   }
-  CopyEntries(from, 2 * k, r + 2 * below);
-  rest.k = below + k;
+  std::copy(from, from + k, r + below);
+  rest.count = below + k;
 }
 
 }  // namespace positions
@@ -327,7 +316,7 @@ namespace {
 // subtraction uses up.
 std::span<const std::int32_t> Difference(arena::frame& call, const integers& a, const integers& b) {
   return positions::SubtractUsingUp(call, positions::CopyInto(call, a),
-                                    positions::CopyInto(call, b), positions::BothCanonical(a, b));
+                                    positions::CopyInto(call, b), positions::FormOf(a, b));
 }
 
 }  // namespace

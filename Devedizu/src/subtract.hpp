@@ -6,6 +6,7 @@
 #include <span>
 
 #include "arena.hpp"
+#include "lists.hpp"
 
 namespace Devedizu::positions {
 
@@ -39,19 +40,17 @@ inline bool OverRuns(layout held, std::size_t span, std::size_t entries) {
   return held == layout::chosen ? RunsPay(span, entries) : held == layout::runs;
 }
 
-// |a - b| for working arrays a and b with the slack after their ends, which
-// it uses up: the smaller of the two takes the end marker. With `canonical`
-// both keep the invariant, and the additions take the kernels, or the
-// additions over runs where the span is much wider than the entries
-// (RunsPay); otherwise the general path. The difference lies in storage
+// |a - b| for working arrays a and b, whose slack it uses up: the smaller
+// of the two takes the end marker. Canonical operands take the kernels, or
+// the additions over runs where the span is much wider than the entries
+// (RunsPay); any others the general path. The difference lies in storage
 // taken from f, as do the smaller operand's complement and the complement
 // plus its lowest position; it shares none with a or b. Its cost follows the
 // span from the smaller operand's lowest position to the larger's highest,
 // plus the entries of both, except over runs, where it follows the entries
 // of both and of the difference (which can itself be long: 2^n - 1 has n).
-std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t> a,
-                                        std::span<std::int32_t> b, bool canonical,
-                                        layout held = layout::chosen);
+working SubtractUsingUp(arena::frame& f, working a, working b, form operands,
+                        layout held = layout::chosen);
 
 // The positions from lo to top at which the canonical s[0..sn - 1) has a 0
 // bit, into c, which has room for top - lo + 1 entries and a block more;
@@ -76,8 +75,8 @@ struct remainder {
 // its entries (with the slack after them), B's complement over [B's lowest,
 // B's highest] (ComplementInto, with the slack), and the shift.
 struct linedup {
-  std::span<const std::int32_t> entries;
-  std::span<const std::int32_t> divisorComplement;
+  padded entries;
+  padded divisorComplement;
   std::int32_t shift;
 };
 
@@ -89,35 +88,33 @@ struct linedup {
 // frame of its own inside f.
 void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d);
 
-// The division's working remainder as runs (runs.hpp): runs[0..2k), in
+// The division's working remainder as runs (runs.hpp): runs[0..count), in
 // storage with room for `room` runs.
 struct runremainder {
-  std::int32_t* runs;
-  std::size_t k;
+  run* runs;
+  std::size_t count;
   std::size_t room;
 };
 
-// The division's lined-up divisor D = B * 2^shift as runs: D's runs
-// [0..2k), the runs of 0-bits between B's runs (gaps of them, in B's own
-// place), and the shift.
+// The division's lined-up divisor D = B * 2^shift as runs: D's runs, the
+// runs of 0-bits between B's runs (its gaps, in B's own place), and the
+// shift.
 struct linedupruns {
-  const std::int32_t* runs;
-  std::size_t k;
-  const std::int32_t* divisorGaps;
-  std::size_t gaps;
+  std::span<const run> runs;
+  std::span<const run> divisorGaps;
   std::int32_t shift;
 };
 
-// The entries of the k runs at r (first and last position of each), in
-// storage taken from f, with the slack after them.
-std::span<std::int32_t> EntriesOfRuns(arena::frame& f, const std::int32_t* r, std::size_t k);
+// The entries of the runs r, in storage taken from f, with the slack after
+// them.
+working EntriesOfRuns(arena::frame& f, std::span<const run> r);
 
 // The most runs that the remainder can hold after a subtraction of a
-// lined-up divisor of k runs from one of rest.k runs.
+// lined-up divisor of `divisorRuns` runs from one of `restRuns` runs.
 std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns);
 
 // The division's subtraction R - D over runs, in place, for D <= R: rest has
-// room for RunRemainderRoom(rest.k, d.k) runs. The steps are those of
+// room for RunRemainderRoom(rest.count, d.runs.size()) runs. The steps are those of
 // SubtractLinedUp: D's complement is B's gaps shifted, and T's run when T
 // lies one above D's top; below lo the remainder's runs stay as they are.
 // The scratch comes from a frame of its own inside f.

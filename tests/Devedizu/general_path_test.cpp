@@ -25,13 +25,15 @@ namespace {
 
 using Devedizu::integers;
 using testoperands::Runs;
+using workingarrays::Viewed;
 using workingarrays::WithSlack;
 
 // Both paths on working arrays, which have the slack: the general one first.
-constexpr bool Canonical[] = {false, true};
+constexpr Devedizu::positions::form Forms[] = {Devedizu::positions::form::any,
+                                               Devedizu::positions::form::canonical};
 
-const char* Name(bool canonical) {
-  return canonical ? "canonical path" : "general path";
+const char* Name(Devedizu::positions::form path) {
+  return path == Devedizu::positions::form::canonical ? "canonical path" : "general path";
 }
 
 // Pairs of valid operands: the lengths around the block sizes and the reads
@@ -86,8 +88,8 @@ TEST(BothPaths, TheMergeAndTheCarryPassGiveTheSum) {
     SCOPED_TRACE(Show(a, b));
     integers x = WithSlack(a), y = WithSlack(b), out = WithSlack(integers(a.size() + b.size()));
     // The general path uses up both inputs.
-    std::size_t length =
-        Devedizu::positions::AddUsingUp(x.data(), a.size(), y.data(), b.size(), out.data());
+    std::size_t length = Devedizu::positions::AddUsingUp(Viewed(x, a.size()), Viewed(y, b.size()),
+                                                         Viewed(out, a.size() + b.size()));
     EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected)
         << "general path";
     EXPECT_EQ(integers(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(a.size())),
@@ -97,7 +99,8 @@ TEST(BothPaths, TheMergeAndTheCarryPassGiveTheSum) {
     // The canonical one leaves them as they were.
     x = WithSlack(a);
     y = WithSlack(b);
-    length = Devedizu::positions::AddInto(x.data(), a.size(), y.data(), b.size(), out.data());
+    length = Devedizu::positions::AddInto(Viewed(x, a.size()), Viewed(y, b.size()),
+                                          Viewed(out, a.size() + b.size()));
     EXPECT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected)
         << "canonical path";
     EXPECT_EQ(x, WithSlack(a));
@@ -108,13 +111,13 @@ TEST(BothPaths, TheMergeAndTheCarryPassGiveTheSum) {
 TEST(BothPaths, TheComplementWalkAndTwoAdditionsGiveTheDifference) {
   for (const auto& [a, b] : Operands()) {
     const integers expected = Difference(a, b);
-    for (const bool canonical : Canonical) {
+    for (const Devedizu::positions::form path : Forms) {
       Devedizu::arena::frame test;
       integers x = WithSlack(a), y = WithSlack(b);
       const std::span<const std::int32_t> difference = Devedizu::positions::SubtractUsingUp(
-          test, {x.data(), a.size()}, {y.data(), b.size()}, canonical);
+          test, Viewed(x, a.size()), Viewed(y, b.size()), path);
       EXPECT_EQ(integers(difference.begin(), difference.end()), expected)
-          << Name(canonical) << ", " << Show(a, b);
+          << Name(path) << ", " << Show(a, b);
     }
   }
 }

@@ -64,7 +64,8 @@ TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
               << s.name << ", lengths " << m << " and " << n << ", the kernel's routine";
         }
         const std::size_t length =
-            Devedizu::positions::AddInto(x.data(), m, y.data(), n, out.data());
+            Devedizu::positions::AddInto(workingarrays::Viewed(x, m), workingarrays::Viewed(y, n),
+                                         workingarrays::Viewed(out, m + n));
         ASSERT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
                   expected)
             << s.name << ", lengths " << m << " and " << n << ", the addition";

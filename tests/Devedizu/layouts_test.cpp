@@ -34,18 +34,19 @@ namespace runs = Devedizu::runs;
 using positions::layout;
 using Random = std::mt19937_64;
 
+using runlist = std::vector<runs::run>;
+
 // The runs of a canonical list, and the entries of a list of runs.
-std::vector<std::int32_t> RunsOfList(const integers& a) {
+runlist RunsOfList(const integers& a) {
   if (a.empty()) return {};
-  std::vector<std::int32_t> r(2 * a.size());
-  r.resize(2 * runs::Gather(a.data(), a.size(), r.data()));
+  runlist r(a.size());
+  r.resize(runs::Gather(a, r.data()));
   return r;
 }
 
-integers EntriesOfRuns(const std::vector<std::int32_t>& r) {
-  const std::size_t k = r.size() / 2;
-  integers a(runs::Entries(r.data(), k) + positions::Slack);
-  a.resize(runs::Spread(r.data(), k, a.data()));
+integers EntriesOfRuns(const runlist& r) {
+  integers a(runs::Entries(r) + positions::Slack);
+  a.resize(runs::Spread(r, a.data()));
   return a;
 }
 
@@ -89,10 +90,9 @@ TEST(RunsOfOneBits, AddGivesWhatTheOneByOneStepsGive) {
   for (int i = 0; i < 4000; ++i) {
     const integers a = RunShape(random), b = RunShape(random);
     const integers expected = onebyone::Carry(onebyone::Merge(a, b));
-    const std::vector<std::int32_t> x = RunsOfList(a), y = RunsOfList(b);
-    const std::size_t kx = x.size() / 2, ky = y.size() / 2;
-    std::vector<std::int32_t> sum(2 * runs::SumRoom(kx, ky));
-    sum.resize(2 * runs::Add(x.data(), kx, y.data(), ky, sum.data()));
+    const runlist x = RunsOfList(a), y = RunsOfList(b);
+    runlist sum(runs::SumRoom(x.size(), y.size()));
+    sum.resize(runs::Add(x, y, sum.data()));
     ASSERT_EQ(EntriesOfRuns(sum), expected)
         << ::testing::PrintToString(a) << " + " << ::testing::PrintToString(b);
     // The runs are those of the sum: each apart from the next.
@@ -105,13 +105,12 @@ TEST(RunsOfOneBits, OrderIsTheOrderOfTheNumbersAndGapsTheirComplement) {
   for (int i = 0; i < 4000; ++i) {
     const integers a = RunShape(random);
     const integers b = i % 3 == 0 ? a : RunShape(random);
-    const std::vector<std::int32_t> x = RunsOfList(a), y = RunsOfList(b);
-    EXPECT_EQ(runs::Order(x.data(), x.size() / 2, y.data(), y.size() / 2),
-              Devedizu::CompareBits(a, b))
+    const runlist x = RunsOfList(a), y = RunsOfList(b);
+    EXPECT_EQ(runs::Order(x, y), Devedizu::CompareBits(a, b))
         << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
     // The gaps are the positions between a's lowest and highest that a lacks.
-    std::vector<std::int32_t> gaps(x.size());
-    gaps.resize(2 * runs::Gaps(x.data(), x.size() / 2, gaps.data()));
+    runlist gaps(x.size());
+    gaps.resize(runs::Gaps(x, gaps.data()));
     if (a.back() - a.front() > 5000) continue;
     integers lacking;
     for (std::int32_t p = a.front(); p <= a.back(); ++p)
@@ -123,8 +122,9 @@ TEST(RunsOfOneBits, OrderIsTheOrderOfTheNumbersAndGapsTheirComplement) {
 // |a - b| on raw lists in a given layout, from working copies.
 integers DifferenceHeld(const integers& a, const integers& b, layout held) {
   Devedizu::arena::frame test;
-  const std::span<const std::int32_t> d = positions::SubtractUsingUp(
-      test, positions::CopyInto(test, a), positions::CopyInto(test, b), true, held);
+  const std::span<const std::int32_t> d =
+      positions::SubtractUsingUp(test, positions::CopyInto(test, a), positions::CopyInto(test, b),
+                                 positions::form::canonical, held);
   return integers(d.begin(), d.end());
 }
 
