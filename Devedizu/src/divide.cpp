@@ -26,9 +26,9 @@
 // The steps D4 to D7 are one loop over the division's working numbers in
 // either of two layouts, which give the same lists:
 //   - as entries (positions.hpp), the layout of the battery's numbers. On
-//     canonical operands the remainder is worked on in place (subtract.hpp's
-//     SubtractLinedUp); operands that break the invariant take the general
-//     subtraction, whose remainder is kept in an array of its own.
+//     canonical operands the remainder is worked on in place
+//     (SubtractLinedUp, below); operands that break the invariant take the
+//     general subtraction, whose remainder is kept in an array of its own.
 //   - as runs of consecutive 1-bits (runs.hpp), for a divisor whose span is
 //     much wider than its entries (subtract.hpp's RunsPay): the complement
 //     of a lined-up divisor is then a few runs where as entries it would be
@@ -55,6 +55,7 @@
 
 #include "Devedizu/arithmetic.hpp"
 #include "Devedizu/compare.hpp"
+#include "add.hpp"
 #include "arena.hpp"
 #include "compare.hpp"
 #include "divide.hpp"
@@ -64,6 +65,158 @@
 
 namespace Devedizu {
 namespace positions {
+namespace {
+
+// ---- The subtraction of a lined-up divisor -----------------------------------
+//
+// The steps are the subtraction's own (SubtractByComplement, subtract.hpp):
+// the complement C of D over [lo, T], C + 2^lo, then R + (C + 2^lo), whose
+// top T + 1 is dropped. Three of them are made another way, giving the same
+// lists:
+//   - D is the divisor shifted, and the divisor's 0-bits shift with it: C is
+//     the divisor's complement over its own span, shifted, and then T when T
+//     lies one above D's top (the lined-up divisor went one position down).
+//   - C lies above lo, D's lowest position, so C + 2^lo is lo put in front
+//     of C: the shifted complement is written right after it.
+//   - Below lo, R + (C + 2^lo) is R: C + 2^lo has no entry there, and a
+//     carry only goes up. The merge takes R's entries below lo first and the
+//     carry pass leaves them where they are, so only the part from lo up is
+//     merged, from a copy, and the sum written over it in R's own storage.
+// Over runs the same holds run for run: C is B's gaps shifted, and R's runs
+// that end below lo stay as they are.
+
+// R - D as entries: the remainder, the lined-up divisor, D's lowest
+// position lo and R's highest T, and R's part from lo up, `changing`
+// entries from rest.below, with room for its copy.
+struct linedentries {
+  remainder& rest;
+  const linedup& d;
+  std::int32_t lo;
+  std::int32_t top;
+  std::size_t changing;
+  std::int32_t* part;
+};
+
+// C, with its first entry left free for lo: the divisor's complement, which
+// lies within the divisor's own span, shifted in whole blocks that end
+// within the slack, and T when it lies above D. The copy of R's part comes
+// after it, in the same block, each with its slack.
+inline working ComplementOf(arena::frame& f, linedentries& s) {
+  const padded complement = s.d.divisorComplement;
+  const std::size_t zeros = complement.size();
+  std::int32_t* const block = arena::Take<std::int32_t>(f, (zeros + 2) + s.changing + 2 * Slack);
+  s.part = block + (zeros + 2 + Slack);
+  const extent divisorSpan = {s.lo - s.d.shift, s.d.entries.back() - s.d.shift};
+  AddToEach(complement, s.d.shift, divisorSpan, working(block + 1, zeros));
+  std::size_t length = 1 + zeros;
+  if (s.top > s.d.entries.back()) block[length++] = s.top;
+  return working(block, length);
+}
+
+inline working PlusLowest(arena::frame& /*f*/, const linedentries& s, working complement) {
+  return LowestInFront(complement, s.lo);
+}
+
+// R's part from lo up, copied, plus C + 2^lo, written over the part in R's
+// own storage.
+inline working PlusLarger(arena::frame& /*f*/, const linedentries& s, padded twos) {
+  std::int32_t* const from = s.rest.entries + s.rest.below;
+  CopyEntries(from, s.changing, s.part);
+  DEVEDIZU_REQUIRE(s.rest.below + s.changing + twos.size() <= s.rest.room);
+  const working sum(from, s.changing + twos.size());
+  return sum.first(AddInto(padded(s.part, s.changing), twos, sum));
+}
+
+// The sum is 2^(T + 1) + (the new remainder's part from lo up).
+inline void DropTop(linedentries& s, working sum) {
+  s.rest.length = s.rest.below + sum.size() - 1;
+}
+
+// R - D as runs: the remainder, the lined-up divisor, lo and T, and the
+// runs of R that end below lo.
+struct linedruns {
+  runremainder& rest;
+  const linedupruns& d;
+  std::int32_t lo;
+  std::int32_t top;
+  std::size_t below;
+};
+
+// C: B's gaps, shifted, which lie within B's own span, and T when it lies
+// above D.
+std::span<run> ComplementOf(arena::frame& f, const linedruns& s) {
+  const std::int32_t linedTop = s.d.runs.back().last;
+  run* const c = arena::Take<run>(f, s.d.runs.size());
+  const extent divisorSpan = {s.lo - s.d.shift, linedTop - s.d.shift};
+  AddToEach(s.d.divisorGaps, s.d.shift, divisorSpan, c);
+  std::size_t k = s.d.divisorGaps.size();
+  if (s.top > linedTop) c[k++] = {s.top, s.top};
+  return {c, k};
+}
+
+std::span<run> PlusLowest(arena::frame& f, const linedruns& s, std::span<const run> complement) {
+  return RunsPlusLowest(f, complement, s.lo);
+}
+
+// R's runs from the first that reaches lo, plus C + 2^lo.
+std::span<run> PlusLarger(arena::frame& f, const linedruns& s, std::span<const run> twos) {
+  const std::span<const run> changing(s.rest.runs + s.below, s.rest.count - s.below);
+  run* const sum = arena::Take<run>(f, runs::SumRoom(changing.size(), twos.size()));
+  return {sum, runs::Add(changing, twos, sum)};
+}
+
+// The difference's runs after R's runs below lo; one that starts just above
+// the last of them joins it.
+void DropTop(linedruns& s, std::span<run> sum) {
+  std::span<const run> difference = RunsWithoutTop(sum);
+  run* const r = s.rest.runs;
+  if (s.below > 0 && !difference.empty() &&
+      std::int64_t{r[s.below - 1].last} + 1 == difference.front().first) {
+    r[s.below - 1].last = difference.front().last;
+    difference = difference.subspan(1);
+  }
+  std::copy(difference.begin(), difference.end(), r + s.below);
+  s.rest.count = s.below + difference.size();
+}
+
+}  // namespace
+
+// The division's subtraction; its contract is in divide.hpp.
+void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
+  std::int32_t* const r = rest.entries;
+  if (compare::Equal({r, rest.length}, d.entries)) {
+    rest.length = 0;
+    rest.below = 0;
+    return;
+  }
+  const std::int32_t lo = d.entries.front();
+  // The entries below lo are the last of those below the previous lo.
+  while (rest.below > 0 && r[rest.below - 1] >= lo)
+    --rest.below;
+  arena::frame step(f);
+  linedentries s = {rest, d, lo, r[rest.length - 1], rest.length - rest.below, nullptr};
+  SubtractByComplement(step, s);
+}
+
+std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns) {
+  // Those of R + (C + 2^lo), where C + 2^lo is C with lo, below all of C,
+  // put in: one run more than the divisor's at most.
+  return runs::SumRoom(restRuns, divisorRuns + 1);
+}
+
+// The division's subtraction over runs; its contract is in divide.hpp.
+void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns& d) {
+  const std::span<const run> r(rest.runs, rest.count);
+  if (std::is_eq(runs::Order(r, d.runs))) {
+    rest.count = 0;
+    return;
+  }
+  const std::int32_t lo = d.runs.front().first;
+  arena::frame step(f);
+  linedruns s = {rest, d, lo, r.back().last, runs::FirstReaching(r, lo)};
+  SubtractByComplement(step, s);
+}
+
 namespace {
 
 // ---- The working numbers as entries ------------------------------------------
@@ -120,7 +273,7 @@ void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
   const std::span<const std::int32_t> difference =
       SubtractUsingUp(step, CopyInto(step, w.general), w.lined, form::any);
   w.general.assign(difference.begin(), difference.end());
-  w.rest = {w.general.data(), w.general.size(), 0};
+  w.rest = {w.general.data(), w.general.size(), 0, w.general.size()};
 }
 
 // D2 and D3 as entries, for the remainder `a`.
@@ -133,22 +286,23 @@ entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const i
   w.lined = Working(call, b.size());
   if (operands == form::any) {
     w.general.assign(a.begin(), a.end());
-    w.rest = {w.general.data(), w.general.size(), 0};
+    w.rest = {w.general.data(), w.general.size(), 0, w.general.size()};
     return w;
   }
   // The remainder is worked on in place, in storage with room for what
   // SubtractLinedUp may write: the entries below a lined-up divisor are the
   // dividend's own, and the rest spans no more than the divisor.
   const auto span = static_cast<std::size_t>(w.divisor.back() - w.divisor.front()) + 2;
-  w.rest = {Working(call, a.size() + 2 * span + Slack).data(), a.size(), a.size()};
+  const working rest = Working(call, a.size() + 2 * span + Slack);
+  w.rest = {rest.data(), a.size(), a.size(), rest.size()};
   CopyEntries(a.data(), a.size(), w.rest.entries);
   // D3. The divisor's complement over its own span, made once: each lined-up
   // divisor's is this one shifted.
   w.divisor.data()[w.divisor.size()] = EndMarker;
   std::int32_t* const complement = arena::Take<std::int32_t>(call, span + 2 * Slack);
-  w.divisorComplement =
-      padded(complement, ComplementInto(w.divisor.data(), w.divisor.size() + 1, w.divisor.front(),
-                                        w.divisor.back(), complement));
+  w.divisorComplement = padded(
+      complement,
+      ComplementInto(w.divisor, w.divisor.front(), w.divisor.back(), working(complement, span)));
   return w;
 }
 
@@ -247,7 +401,7 @@ struct shifts {
   std::size_t most;
 };
 
-void Note(arena::frame& call, shifts& q, std::int64_t shift) {
+inline void Note(arena::frame& call, shifts& q, std::int64_t shift) {
   if (q.count == q.room) {
     const std::size_t more = std::min(q.most, 2 * q.room);
     q.entries = arena::Grow(call, q.entries, q.room, q.count, more);

@@ -1,4 +1,5 @@
-// The subtraction: the complement walk, the two additions, and SubtractBits on them.
+// The subtraction: the complement walk, the four steps on entries and on runs, and SubtractBits
+// on them.
 //
 // Subtraction: the complement trick
 // ---------------------------------
@@ -10,6 +11,11 @@
 // 2^(T+1) the sum's highest position is T + 1 and all below it is L - S:
 // dropping that last entry leaves the difference. Two additions do all the
 // work; there are no borrows to chase.
+//
+// Those four steps (C, C + 2^lo, L + that, the top dropped) are written once,
+// as SubtractByComplement (subtract.hpp), over whatever holds the operands:
+// here their entries, canonical or not, and their runs of 1-bits; in the
+// division its remainder less its lined-up divisor, in either layout.
 
 #include "subtract.hpp"
 
@@ -42,15 +48,23 @@ std::size_t AscendingRun(const std::int32_t* s, std::size_t n) {
 
 // ---- The complement walk -----------------------------------------------------
 
-// The positions from lo to top at which the smaller operand s[0..sn) has a
-// 0 bit, into c, which has room for top - lo + 1 entries and a block more;
-// gives their number. s ends in the end marker (subtract.hpp). The walk moves from one
-// entry of s to the next: the positions between them are one ascending run.
-// An entry that the walk cannot meet (below the position reached, or above
-// top) ends it, and so does the end of s: what is left up to top is all 0s.
+// The positions from lo to top at which the smaller operand s has a 0 bit,
+// into c, which has room for top - lo + 1 entries; gives their number. s
+// ends in the end marker (subtract.hpp), written in its slack, and any array
+// may be walked; a canonical one takes its ascending stretch without the
+// search for it. The walk moves from one entry of s to the next: the
+// positions between them are one ascending run. An entry that the walk
+// cannot meet (below the position reached, or above top) ends it, and so
+// does the end of s: what is left up to top is all 0s. Each run is written
+// in whole blocks (WriteRun), which c's slack takes.
 DEVEDIZU_WIDE_VECTORS
-std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, std::int64_t top,
-                       std::int32_t* c, bool canonical) {
+std::size_t Complement(padded smaller, std::int64_t lo, std::int64_t top, working c,
+                       form operands) {
+  DEVEDIZU_REQUIRE(smaller[smaller.size()] == EndMarker);
+  DEVEDIZU_REQUIRE(top < lo || c.size() >= static_cast<std::uint64_t>(top - lo + 1));
+  const std::int32_t* const s = smaller.data();
+  // The entries and the marker.
+  const std::size_t sn = smaller.size() + 1;
   std::size_t count = 0;
   std::size_t k = 0;
   std::int64_t p = lo;
@@ -58,7 +72,7 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   // top, the walk meets every entry: the runs between them need no tests.
   // The marker, which ends every stretch, is left out of the search.
   if (sn > 1 && s[0] == lo) {
-    const std::size_t ascending = canonical ? sn - 1 : AscendingRun(s, sn - 1);
+    const std::size_t ascending = operands == form::canonical ? sn - 1 : AscendingRun(s, sn - 1);
     const std::size_t meets = ascending > 0 && s[ascending - 1] <= top
                                   ? ascending
                                   : CountAtMost(s, ascending, static_cast<std::int32_t>(top));
@@ -67,18 +81,18 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
       // has one exit test besides WriteRun's.
       const std::int32_t* from = s;
       const std::int32_t* const last = s + (meets - 1);
-      std::int32_t* to = c;
+      std::int32_t* to = c.data();
       auto here = static_cast<std::uint32_t>(from[0]);
       do {
         const auto next = static_cast<std::uint32_t>(from[1]);
         // Ascending entries: next is above here, so the gap is exact.
-        const std::size_t run = next - here - 1;
-        WriteRun(to, here + 1, run);
-        to += run;
+        const std::size_t gap = next - here - 1;
+        WriteRun(to, here + 1, gap);
+        to += gap;
         here = next;
         ++from;
       } while (from != last);
-      count = static_cast<std::size_t>(to - c);
+      count = static_cast<std::size_t>(to - c.data());
       k = meets - 1;
     }
     if (meets > 0) {
@@ -89,9 +103,9 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   while (p <= top) {
     const bool meets = k < sn && s[k] >= p && s[k] <= top;
     const std::int64_t next = meets ? s[k] : top + 1;
-    const auto run = static_cast<std::size_t>(next - p);
-    WriteRun(c + count, static_cast<std::uint32_t>(p), run);
-    count += run;
+    const auto gap = static_cast<std::size_t>(next - p);
+    WriteRun(c.data() + count, static_cast<std::uint32_t>(p), gap);
+    count += gap;
     if (!meets) break;
     p = next + 1;
     ++k;
@@ -99,59 +113,135 @@ std::size_t Complement(const std::int32_t* s, std::size_t sn, std::int64_t lo, s
   return count;
 }
 
-// ---- The subtraction over runs ----------------------------------------------
+// ---- The subtraction over entries -------------------------------------------
 
-// The most runs that L - S can hold, for L of kl runs and S's complement of
-// kc: those of L + (C + 2^lo), where C + 2^lo is C with lo, below all of C,
-// put in: kc + 1 runs at most.
-std::size_t DifferenceRoom(std::size_t kl, std::size_t kc) {
-  return runs::SumRoom(kl, kc + 1);
+// L and S as entries: working arrays whose slack the steps use up, S's with
+// the end marker. Canonical operands take the kernels; any others, on the
+// general path, the plain additions, which use up their inputs too.
+// Positions are 64 bits wide here so that a top of INT32_MAX can be passed.
+template <form operands>
+struct overentries {
+  working larger;
+  working smaller;
+  std::int64_t lo;
+  std::int64_t top;
+  std::size_t span;  // from lo to top: the most entries C can have
+  working difference;
+};
+
+// C, from the walk. On canonical operands C lies above lo, and is written
+// one entry into its block, whose first entry is left free for lo.
+template <form operands>
+working ComplementOf(arena::frame& f, overentries<operands>& s) {
+  if constexpr (operands == form::canonical) {
+    const working block = Working(f, 1 + s.span + Block);
+    return block.first(1 + Complement(s.smaller, s.lo, s.top, block.from(1), operands));
+  } else {
+    const working c = Working(f, s.span);
+    return c.first(Complement(s.smaller, s.lo, s.top, c, operands));
+  }
 }
 
-// The steps of the subtraction on runs (runs.hpp), given the larger operand
-// L as runs and the smaller operand's complement C over [lo, T] as runs: C +
-// 2^lo, then L + that, whose top position T + 1 is dropped. Gives the runs
-// of L - S, into out, which has room for DifferenceRoom(l.size(),
-// complement.size()) runs; C + 2^lo comes from f.
-std::size_t DifferenceOverRuns(arena::frame& f, std::span<const run> l,
-                               std::span<const run> complement, std::int32_t lo, run* out) {
-  arena::frame step(f);
-  const run lowest[1] = {{lo, lo}};
-  run* const twosComplement = arena::Take<run>(step, runs::SumRoom(complement.size(), 1));
-  const std::size_t twos = runs::Add(complement, lowest, twosComplement);
-  std::size_t k = runs::Add(l, {twosComplement, twos}, out);
-  // The sum is 2^(T + 1) + (L - S): its last run ends at T + 1.
-  out[k - 1].last -= 1;
-  if (out[k - 1].last < out[k - 1].first) --k;
-  return k;
+// C + 2^lo: lo put in front of C, or on the general path an addition.
+template <form operands>
+working PlusLowest(arena::frame& f, const overentries<operands>& s, working complement) {
+  if constexpr (operands == form::canonical) {
+    return LowestInFront(complement, static_cast<std::int32_t>(s.lo));
+  } else {
+    std::int32_t lowest[1 + Slack] = {static_cast<std::int32_t>(s.lo)};
+    const working twos = Working(f, complement.size() + 1);
+    return twos.first(AddUsingUp(complement, working(lowest, 1), twos));
+  }
 }
 
-// The smaller operand's complement over [its lowest position, top], from its
-// runs s: the gaps between them, and the run after the last up to top when
-// there is one. Gives its number of runs; out has room for s.size().
-std::size_t ComplementOfRuns(std::span<const run> s, std::int32_t top, run* out) {
-  std::size_t k = runs::Gaps(s, out);
-  if (top > s.back().last) out[k++] = {s.back().last + 1, top};
-  return k;
+// L + (C + 2^lo); the slack of each working array is there for the merge
+// that reads ahead.
+template <form operands>
+working PlusLarger(arena::frame& f, const overentries<operands>& s, working twos) {
+  const working sum = Working(f, s.larger.size() + twos.size());
+  if constexpr (operands == form::canonical)
+    return sum.first(AddInto(s.larger, twos, sum));
+  else
+    return sum.first(AddUsingUp(s.larger, twos, sum));
 }
 
-// larger - smaller for canonical operands, larger > smaller > 0, on their
-// runs: the steps of the subtraction with the complement held as the runs of
-// 0-bits between the smaller operand's runs. The difference, as entries,
+// The sum is 2^(top + 1) + (L - S); its last entry is top + 1.
+template <form operands>
+void DropTop(overentries<operands>& s, working sum) {
+  s.difference = sum.first(sum.size() - 1);
+}
+
+template <form operands>
+working DifferenceOfEntries(arena::frame& f, const overentries<operands>& held) {
+  overentries<operands> s = held;
+  s.smaller[s.smaller.size()] = EndMarker;
+  SubtractByComplement(f, s);
+  return s.difference;
+}
+
+// ---- The subtraction over runs -----------------------------------------------
+
+// L and S as runs of 1-bits (runs.hpp), for canonical operands: the
+// complement is then the runs of 0-bits between S's runs.
+struct overruns {
+  std::span<const run> larger;
+  std::span<const run> smaller;
+  std::int32_t lo;
+  std::int32_t top;
+  std::span<const run> difference;
+};
+
+// C over [lo, T]: S's gaps, and the run after S's last up to T when there
+// is one.
+std::span<run> ComplementOf(arena::frame& f, const overruns& s) {
+  run* const c = arena::Take<run>(f, s.smaller.size());
+  std::size_t k = runs::Gaps(s.smaller, c);
+  if (s.top > s.smaller.back().last) c[k++] = {s.smaller.back().last + 1, s.top};
+  return {c, k};
+}
+
+std::span<run> PlusLowest(arena::frame& f, const overruns& s, std::span<const run> complement) {
+  return RunsPlusLowest(f, complement, s.lo);
+}
+
+std::span<run> PlusLarger(arena::frame& f, const overruns& s, std::span<const run> twos) {
+  run* const sum = arena::Take<run>(f, runs::SumRoom(s.larger.size(), twos.size()));
+  return {sum, runs::Add(s.larger, twos, sum)};
+}
+
+void DropTop(overruns& s, std::span<run> sum) {
+  s.difference = RunsWithoutTop(sum);
+}
+
+// L - S for canonical L > S > 0, on their runs; the difference, as entries,
 // lies in storage from f.
-working SubtractOverRuns(arena::frame& f, bare larger, bare smaller) {
+working DifferenceOfRuns(arena::frame& f, bare larger, bare smaller) {
   run* const l = arena::Take<run>(f, larger.size());
-  const std::size_t kl = runs::Gather(larger, l);
   run* const s = arena::Take<run>(f, smaller.size());
-  const std::size_t ks = runs::Gather(smaller, s);
-  run* const complement = arena::Take<run>(f, ks);
-  const std::size_t kc = ComplementOfRuns({s, ks}, larger.back(), complement);
-  run* const difference = arena::Take<run>(f, DifferenceRoom(kl, kc));
-  const std::size_t k = DifferenceOverRuns(f, {l, kl}, {complement, kc}, smaller[0], difference);
-  return EntriesOfRuns(f, {difference, k});
+  overruns held = {{l, runs::Gather(larger, l)},
+                   {s, runs::Gather(smaller, s)},
+                   smaller.front(),
+                   larger.back(),
+                   {}};
+  SubtractByComplement(f, held);
+  return EntriesOfRuns(f, held.difference);
 }
 
 }  // namespace
+
+// ---- What the layouts share ----------------------------------------------------
+
+std::span<run> RunsPlusLowest(arena::frame& f, std::span<const run> complement, std::int32_t lo) {
+  const run lowest[1] = {{lo, lo}};
+  run* const twos = arena::Take<run>(f, runs::SumRoom(complement.size(), 1));
+  return {twos, runs::Add(complement, lowest, twos)};
+}
+
+std::span<run> RunsWithoutTop(std::span<run> sum) {
+  run& last = sum.back();
+  last.last -= 1;
+  return last.last < last.first ? sum.first(sum.size() - 1) : sum;
+}
 
 working EntriesOfRuns(arena::frame& f, std::span<const run> r) {
   const working entries = Working(f, runs::Entries(r));
@@ -159,11 +249,14 @@ working EntriesOfRuns(arena::frame& f, std::span<const run> r) {
   return entries;
 }
 
+std::size_t ComplementInto(padded s, std::int32_t lo, std::int32_t top, working c) {
+  return Complement(s, lo, top, c, form::canonical);
+}
+
 // ---- The subtraction ---------------------------------------------------------
 
 // The subtraction; its contract is in subtract.hpp.
 working SubtractUsingUp(arena::frame& f, working a, working b, form operands, layout held) {
-  const bool canonical = operands == form::canonical;
   if (compare::Equal(a, b)) return {};
   if (b.empty() || a.empty()) return CopyInto(f, b.empty() ? a : b);
 
@@ -173,137 +266,14 @@ working SubtractUsingUp(arena::frame& f, working a, working b, form operands, la
 
   // The complement lists the 0-bits of the smaller operand from its lowest
   // position to the larger operand's highest: at most top - lo + 1 entries.
-  // Positions are 64 bits wide here so that a top of INT32_MAX can be passed.
-  const std::int64_t lo = smaller[0];
+  const std::int64_t lo = smaller.front();
   const std::int64_t top = larger.back();
   const auto span = static_cast<std::size_t>(std::max<std::int64_t>(0, top - lo + 1));
-  if (canonical && OverRuns(held, span, larger.size() + smaller.size()))
-    return SubtractOverRuns(f, larger, smaller);
-  smaller.data()[smaller.size()] = EndMarker;
-  if (canonical) {
-    // C + 2^lo = 2^(top + 1) - smaller: C lies above lo, the smaller
-    // operand's lowest position, so the sum is lo put in front of C, and the
-    // walk writes C right after it. Then larger + that; the slack of each
-    // working array is there for the merge that reads ahead.
-    std::int32_t* const twosComplement = arena::Take<std::int32_t>(f, 1 + span + Block + Slack);
-    twosComplement[0] = smaller[0];
-    const std::size_t twosLength =
-        1 + Complement(smaller.data(), smaller.size() + 1, lo, top, twosComplement + 1, true);
-    const working sum = Working(f, larger.size() + twosLength);
-    const std::size_t length = AddInto(larger, padded(twosComplement, twosLength), sum);
-    // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
-    return sum.first(length - 1);
-  }
-  std::int32_t* const complement = arena::Take<std::int32_t>(f, span + Block);
-  const std::size_t zeros =
-      Complement(smaller.data(), smaller.size() + 1, lo, top, complement, canonical);
-
-  // The general path: C + 2^lo, then larger + that, each an addition.
-  std::int32_t lowest[1 + Slack] = {smaller[0]};
-  const working twosComplement = Working(f, zeros + 1);
-  const working sum = Working(f, larger.size() + zeros + 1);
-  const std::size_t twosLength =
-      AddUsingUp(working(complement, zeros), working(lowest, 1), twosComplement);
-  const std::size_t length = AddUsingUp(larger, twosComplement.first(twosLength), sum);
-  // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
-  return sum.first(length - 1);
-}
-
-// The complement of s over [lo, top]; its contract is in subtract.hpp.
-std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t lo, std::int32_t top,
-                           std::int32_t* c) {
-  return Complement(s, sn, lo, top, c, true);
-}
-
-// The division's subtraction; its contract is in subtract.hpp.
-//
-// The steps are the subtraction's own: the complement C of D over [lo, T],
-// C + 2^lo, then R + (C + 2^lo), whose top T + 1 is dropped. Three of them
-// are made another way, giving the same lists:
-//   - D is the divisor shifted, and the divisor's 0-bits shift with it: C is
-//     the divisor's complement over its own span, shifted, and then T when T
-//     lies one above D's top (the lined-up divisor went one position down).
-//   - C lies above lo, D's lowest position, so C + 2^lo is lo put in front
-//     of C: the shifted complement is written right after it.
-//   - Below lo, R + (C + 2^lo) is R: C + 2^lo has no entry there, and a
-//     carry only goes up. The merge takes R's entries below lo first and the
-//     carry pass leaves them where they are, so only the part from lo up is
-//     merged, from a copy, and the sum written over it in R's own storage.
-void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
-  std::int32_t* const r = rest.entries;
-  if (compare::Equal({r, rest.length}, d.entries)) {
-    rest.length = 0;
-    rest.below = 0;
-    return;
-  }
-  const std::int32_t lo = d.entries.front();
-  const std::int32_t top = r[rest.length - 1];
-  const std::size_t zeros = d.divisorComplement.size();
-  // The entries below lo are the last of those below the previous lo.
-  while (rest.below > 0 && r[rest.below - 1] >= lo)
-    --rest.below;
-  const std::size_t changing = rest.length - rest.below;
-
-  // The step's two working arrays in one block, each with its slack: C +
-  // 2^lo (lo, D's complement and T, at most two entries more than the
-  // divisor's complement), and the copy of R's part from lo up.
-  arena::frame step(f);
-  std::int32_t* const twosComplement =
-      arena::Take<std::int32_t>(step, (zeros + 2) + changing + 2 * Slack);
-  std::int32_t* const part = twosComplement + (zeros + 2 + Slack);
-
-  // The divisor's complement lies within the divisor's own span; written in
-  // whole blocks from one past lo, it ends within the slack.
-  const extent divisorSpan = {lo - d.shift, d.entries.back() - d.shift};
-  twosComplement[0] = lo;
-  AddToEach(d.divisorComplement, d.shift, divisorSpan, working(twosComplement + 1, zeros));
-  std::size_t twosLength = 1 + zeros;
-  if (top > d.entries.back()) twosComplement[twosLength++] = top;
-
-  CopyEntries(r + rest.below, changing, part);
-  // The sum is 2^(T + 1) + (the new remainder's part from lo up).
-  rest.length = rest.below +
-                AddInto(padded(part, changing), padded(twosComplement, twosLength),
-                        working(r + rest.below, changing + twosLength)) -
-                1;
-}
-
-std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns) {
-  return DifferenceRoom(restRuns, divisorRuns);
-}
-
-// The division's subtraction over runs; its contract is in subtract.hpp.
-void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns& d) {
-  run* const r = rest.runs;
-  if (std::is_eq(runs::Order({r, rest.count}, d.runs))) {
-    rest.count = 0;
-    return;
-  }
-  const std::int32_t lo = d.runs.front().first;
-  const std::int32_t top = r[rest.count - 1].last;
-  const std::int32_t linedTop = d.runs.back().last;
-  arena::frame step(f);
-  // D's complement over [lo, T]: B's gaps, shifted, which lie within B's own
-  // span, and T when it lies above D.
-  run* const complement = arena::Take<run>(step, d.runs.size());
-  const extent divisorSpan = {lo - d.shift, linedTop - d.shift};
-  AddToEach(d.divisorGaps, d.shift, divisorSpan, complement);
-  std::size_t kc = d.divisorGaps.size();
-  if (top > linedTop) complement[kc++] = {top, top};
-  // The runs that end below lo are R's own in R - D; a run of the difference
-  // that starts at lo, just above the last of them, joins it.
-  const std::size_t below = runs::FirstReaching({r, rest.count}, lo);
-  run* const difference = arena::Take<run>(step, DifferenceRoom(rest.count - below, kc));
-  std::size_t k =
-      DifferenceOverRuns(step, {r + below, rest.count - below}, {complement, kc}, lo, difference);
-  const run* from = difference;
-  if (below > 0 && k > 0 && std::int64_t{r[below - 1].last} + 1 == difference[0].first) {
-    r[below - 1].last = difference[0].last;
-    ++from;
-    --k;
-  }
-  std::copy(from, from + k, r + below);
-  rest.count = below + k;
+  if (operands == form::any)
+    return DifferenceOfEntries<form::any>(f, {larger, smaller, lo, top, span, {}});
+  if (OverRuns(held, span, larger.size() + smaller.size()))
+    return DifferenceOfRuns(f, larger, smaller);
+  return DifferenceOfEntries<form::canonical>(f, {larger, smaller, lo, top, span, {}});
 }
 
 }  // namespace positions

@@ -1,4 +1,5 @@
-// The subtraction on raw position lists, for the division and the tests.
+// The subtraction on raw position lists: its four steps over any layout, the complement walk, and
+// the subtraction of two working arrays, for the division, the product and the tests.
 #pragma once
 
 #include <cstddef>
@@ -52,72 +53,48 @@ inline bool OverRuns(layout held, std::size_t span, std::size_t entries) {
 working SubtractUsingUp(arena::frame& f, working a, working b, form operands,
                         layout held = layout::chosen);
 
-// The positions from lo to top at which the canonical s[0..sn - 1) has a 0
-// bit, into c, which has room for top - lo + 1 entries and a block more;
-// s[sn - 1] is the end marker. Gives their number.
-std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t lo, std::int32_t top,
-                           std::int32_t* c);
+// The complement subtraction L - S, for L > S > 0 (subtract.cpp's essay),
+// in the same four steps whatever holds the operands: `s` holds them in one
+// layout, and each step is that layout's routine of the step's name.
+//   1. ComplementOf: C, S's 0-bits from its lowest position lo up to T, the
+//      highest of L;
+//   2. PlusLowest: C + 2^lo, which is 2^(T + 1) - S;
+//   3. PlusLarger: L + (C + 2^lo), which is 2^(T + 1) + (L - S);
+//   4. DropTop: that without its top, 2^(T + 1), so L - S, which the layout
+//      keeps.
+// The layouts: entries (canonical, or any arrays on the general path) and
+// runs of 1-bits (subtract.cpp), and the division's remainder less its
+// lined-up divisor, as entries or as runs (divide.cpp), where each step is
+// made another way that gives the same list. Scratch, and what a layout
+// keeps, come from f.
+template <typename operands>
+void SubtractByComplement(arena::frame& f, operands& s) {
+  const auto complement = ComplementOf(f, s);
+  const auto twos = PlusLowest(f, s, complement);
+  const auto sum = PlusLarger(f, s, twos);
+  DropTop(s, sum);
+}
 
-// The division's working remainder, canonical: entries[0..length), in
-// storage with room for what a subtraction may write into it (the entries
-// below the lined-up divisor are the remainder's own, and the rest spans no
-// more than twice the divisor; see SubtractLinedUp). `below` counts leading
-// entries that take in every entry below the next lined-up divisor's lowest
-// position: the division's steps lower that position from one to the next,
-// and `length` will do before the first.
-struct remainder {
-  std::int32_t* entries;
-  std::size_t length;
-  std::size_t below;
-};
+// The positions from lo to top at which the canonical s has a 0 bit, into
+// c, which has room for top - lo + 1 entries; s ends in the end marker,
+// written in its slack. Gives their number.
+std::size_t ComplementInto(padded s, std::int32_t lo, std::int32_t top, working c);
 
-// The division's lined-up divisor D = B * 2^shift for a canonical divisor B:
-// its entries (with the slack after them), B's complement over [B's lowest,
-// B's highest] (ComplementInto, with the slack), and the shift.
-struct linedup {
-  padded entries;
-  padded divisorComplement;
-  std::int32_t shift;
-};
+// C + 2^lo for C lying above lo, made in `block` with its first entry left
+// free, C in the rest: lo put there.
+inline working LowestInFront(working block, std::int32_t lo) {
+  block[0] = lo;
+  return block;
+}
 
-// The division's subtraction R - D, in place, for D <= R: rest has room for
-// the entries of R below D's lowest position, plus twice the span from there
-// to R's highest and two blocks. Afterwards rest holds R - D, the list that
-// SubtractUsingUp gives, and `below` the number of its entries below D's
-// lowest position, which R - D keeps as they were. The scratch comes from a
-// frame of its own inside f.
-void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d);
-
-// The division's working remainder as runs (runs.hpp): runs[0..count), in
-// storage with room for `room` runs.
-struct runremainder {
-  run* runs;
-  std::size_t count;
-  std::size_t room;
-};
-
-// The division's lined-up divisor D = B * 2^shift as runs: D's runs, the
-// runs of 0-bits between B's runs (its gaps, in B's own place), and the
-// shift.
-struct linedupruns {
-  std::span<const run> runs;
-  std::span<const run> divisorGaps;
-  std::int32_t shift;
-};
+// The steps of the subtraction shared by the layouts over runs: C + 2^lo
+// for the runs C, which come from f; and a sum of 2^(T + 1) and the
+// difference without its top, the position after the last run's last.
+std::span<run> RunsPlusLowest(arena::frame& f, std::span<const run> complement, std::int32_t lo);
+std::span<run> RunsWithoutTop(std::span<run> sum);
 
 // The entries of the runs r, in storage taken from f, with the slack after
 // them.
 working EntriesOfRuns(arena::frame& f, std::span<const run> r);
-
-// The most runs that the remainder can hold after a subtraction of a
-// lined-up divisor of `divisorRuns` runs from one of `restRuns` runs.
-std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns);
-
-// The division's subtraction R - D over runs, in place, for D <= R: rest has
-// room for RunRemainderRoom(rest.count, d.runs.size()) runs. The steps are those of
-// SubtractLinedUp: D's complement is B's gaps shifted, and T's run when T
-// lies one above D's top; below lo the remainder's runs stay as they are.
-// The scratch comes from a frame of its own inside f.
-void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns& d);
 
 }  // namespace Devedizu::positions
