@@ -1,5 +1,6 @@
-// Merge, addition, subtraction, reversal and division on small numbers whose
-// answers are worked out by hand, and the addition at the highest position.
+// Merge, addition, subtraction and reversal on small numbers whose answers are
+// worked out by hand, and the addition at the highest position. The
+// division's are in divide_test.cpp.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -153,80 +154,6 @@ TEST(ReverseBits, ReversesInPlace) {
     integers a = c.a;
     Devedizu::ReverseBits(a);
     EXPECT_EQ(a, c.reversed) << Show(c.a);
-  }
-}
-
-TEST(DivideBits, GivesQuotientAndRemainder) {
-  struct Case {
-    const char* name;
-    integers a, b, quotient, remainder;
-  };
-  const Case cases[] = {
-      {"any / 0", {1, 3, 4}, {}, {}, {}},
-      {"0 / 0", {}, {}, {}, {}},
-      {"0 / 18", {}, {1, 4}, {}, {}},
-      {"5 / 18", {0, 2}, {1, 4}, {}, {0, 2}},
-      {"18 / 18", {1, 4}, {1, 4}, {0}, {}},
-      {"12 / 3", {2, 3}, {0, 1}, {2}, {}},
-      {"26 / 1", {1, 3, 4}, {0}, {1, 3, 4}, {}},
-      {"26 / 4", {1, 3, 4}, {2}, {1, 2}, {1}},
-      {"100 / 7", {2, 5, 6}, {0, 1, 2}, {1, 2, 3}, {1}},  // the lined-up divisor is too large
-      {"45 / 5", {0, 2, 3, 5}, {0, 2}, {0, 3}, {}},       // the lined-up divisor fits at once
-      {"255 / 16", {0, 1, 2, 3, 4, 5, 6, 7}, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}},
-      {"256 / 255", {8}, {0, 1, 2, 3, 4, 5, 6, 7}, {0}, {0}},
-      {"2^40 / 3",
-       {40},
-       {0, 1},
-       {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38},
-       {0}},
-      {"(2^top + 2^(top-1)) / 2^top",
-       {Devedizu::MaxPosition - 1, Devedizu::MaxPosition},
-       {Devedizu::MaxPosition},
-       {0},
-       {Devedizu::MaxPosition - 1}},
-      {"2^top / 2^(top-1)", {Devedizu::MaxPosition}, {Devedizu::MaxPosition - 1}, {1}, {}},
-  };
-  for (const auto& c : cases) {
-    const integers a = c.a, b = c.b;
-    integers quotient = {7, 8}, remainder = {9};  // overwritten, whatever they held
-    Devedizu::DivideBits(a, b, quotient, remainder);
-    EXPECT_EQ(quotient, c.quotient) << c.name;
-    EXPECT_EQ(remainder, c.remainder) << c.name;
-    EXPECT_EQ(a, c.a) << c.name;
-    EXPECT_EQ(b, c.b) << c.name;
-  }
-}
-
-TEST(DivideBits, WritesIntoTheOperandsOwnVariables) {
-  // For every way the outputs can alias the operands: 100 / 7 = 14 rest 2,
-  // and the early answers 5 / 18 = 0 rest 5 and 18 / 18 = 1 rest 0.
-  enum class Outputs { IntoAAndB, IntoBAndA, RemainderIntoA };
-  struct Case {
-    integers a, b;
-    Outputs outputs;
-    integers quotient, remainder;
-  };
-  const Case cases[] = {
-      {{2, 5, 6}, {0, 1, 2}, Outputs::IntoAAndB, {1, 2, 3}, {1}},
-      {{2, 5, 6}, {0, 1, 2}, Outputs::IntoBAndA, {1, 2, 3}, {1}},
-      {{2, 5, 6}, {0, 1, 2}, Outputs::RemainderIntoA, {1, 2, 3}, {1}},
-      {{0, 2}, {1, 4}, Outputs::IntoAAndB, {}, {0, 2}},
-      {{0, 2}, {1, 4}, Outputs::RemainderIntoA, {}, {0, 2}},
-      {{1, 4}, {1, 4}, Outputs::IntoBAndA, {0}, {}},
-      {{1, 4}, {1, 4}, Outputs::RemainderIntoA, {0}, {}},
-  };
-  for (const auto& c : cases) {
-    integers a = c.a, b = c.b, other;
-    integers* quotient = &a;
-    integers* remainder = &b;
-    if (c.outputs == Outputs::IntoBAndA) std::swap(quotient, remainder);
-    if (c.outputs == Outputs::RemainderIntoA) {
-      quotient = &other;
-      remainder = &a;
-    }
-    Devedizu::DivideBits(a, b, *quotient, *remainder);
-    EXPECT_EQ(*quotient, c.quotient) << Show(c.a) << " / " << Show(c.b);
-    EXPECT_EQ(*remainder, c.remainder) << Show(c.a) << " / " << Show(c.b);
   }
 }
 

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <compare>
-#include <cstdlib>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "multiply.hpp"
 #include "operands.hpp"
 #include "running_kernels.hpp"
+#include "test_seed.hpp"
 
 namespace {
 
@@ -32,69 +31,19 @@ namespace kernels = Devedizu::kernels;
 using gmpref::Bits;
 using gmpref::Decimal;
 using gmpref::Number;
+using gmpref::Operands;
 using gmpref::SetBits;
+using testkernels::OnEachKernelCounted;
 using testoperands::AllPositions;
 using testoperands::MovedBy;
 using testoperands::RandomBits;
 using testoperands::RandomSize;
 using testoperands::RandomText;
 using testoperands::Uniform;
-
-std::string Decimal(const integers& a) {
-  Number n;
-  SetBits(n, a);
-  return Decimal(n);
-}
-
-std::uint64_t Seed() {
-  const char* chosen = std::getenv("DEVEDIZU_TEST_SEED");
-  return chosen != nullptr ? std::strtoull(chosen, nullptr, 0) : 20240611u;
-}
-
-std::string SeedNote(std::uint64_t seed) {
-  return "DEVEDIZU_TEST_SEED=" + std::to_string(seed);
-}
+using testseed::Seed;
+using testseed::SeedNote;
 
 using Random = std::mt19937_64;
-
-std::string Operands(const integers& a, const integers& b) {
-  return "a = " + Decimal(a) + "\nb = " + Decimal(b);
-}
-
-// DivideBits against mpz_tdiv_qr and against q * b + r = a with r < b, with
-// the operands unchanged afterwards and, when asked, with the outputs in the
-// operands' own variables.
-::testing::AssertionResult Divides(const integers& a, const integers& b, bool aliased) {
-  const integers a0 = a, b0 = b;
-  integers q, r;
-  Devedizu::DivideBits(a, b, q, r);
-  if (a != a0 || b != b0)
-    return ::testing::AssertionFailure() << "operand changed\n" << Operands(a0, b0);
-  Number na, nb, nq, nr, check;
-  SetBits(na, a);
-  SetBits(nb, b);
-  if (mpz_sgn(nb.z) != 0) mpz_tdiv_qr(nq.z, nr.z, na.z, nb.z);
-  if (q != Bits(nq) || r != Bits(nr))
-    return ::testing::AssertionFailure()
-           << "quotient " << Decimal(q) << " rest " << Decimal(r) << "\nexpected " << Decimal(nq)
-           << " rest " << Decimal(nr) << "\n"
-           << Operands(a, b);
-  if (mpz_sgn(nb.z) != 0) {
-    SetBits(nq, q);
-    SetBits(nr, r);
-    mpz_mul(check.z, nq.z, nb.z);
-    mpz_add(check.z, check.z, nr.z);
-    if (mpz_cmp(check.z, na.z) != 0 || mpz_cmp(nr.z, nb.z) >= 0)
-      return ::testing::AssertionFailure() << "q * b + r != a\n" << Operands(a, b);
-  }
-  if (aliased) {
-    integers x = a, y = b;
-    Devedizu::DivideBits(x, y, x, y);
-    if (x != q || y != r)
-      return ::testing::AssertionFailure() << "aliased outputs differ\n" << Operands(a, b);
-  }
-  return ::testing::AssertionSuccess();
-}
 
 TEST(Differential, DecimalTextsConvertBothWays) {
   const auto seed = Seed();
@@ -121,28 +70,6 @@ TEST(Differential, BitPatternsConvertToDecimalAndBack) {
     ASSERT_EQ(Devedizu::DecimalToBits(text), bits) << "text " << text;
   }
 }
-
-// The arithmetic's tests run once on each kernel that the processor runs,
-// chosen through the library's internal seam; each must reach the kernel
-// chosen and no other, as `count` counts their calls: kernels::Calls for the
-// addition's hot step, kernels::SetCalls for the set operations.
-template <testkernels::KernelCalls::counter count>
-class OnEachKernelCounted : public ::testing::TestWithParam<kernels::kernel> {
- protected:
-  void SetUp() override {
-    use.emplace(GetParam());
-    ASSERT_EQ(kernels::Chosen(), GetParam());
-    calls.emplace(count);
-  }
-  void TearDown() override {
-    if (calls) testkernels::ExpectOnly(GetParam(), *calls);
-    use.reset();
-  }
-
- private:
-  std::optional<testkernels::UseKernel> use;
-  std::optional<testkernels::KernelCalls> calls;
-};
 
 class DifferentialOnEachKernel : public OnEachKernelCounted<kernels::Calls> {};
 
@@ -200,104 +127,6 @@ TEST_P(DifferentialOnEachKernel, SubtractBitsGivesTheDifferenceInEitherOrder) {
     integers y = b;
     y = Devedizu::SubtractBits(a, y);
     ASSERT_EQ(y, expected) << "aliased\n" << Operands(a, b);
-  }
-}
-
-TEST_P(DifferentialOnEachKernel, DivideBitsOnRandomOperands) {
-  const auto seed = Seed();
-  SCOPED_TRACE(SeedNote(seed));
-  Random random(seed + 4);
-  for (int i = 0; i < 1500; ++i) {
-    const int size = RandomSize(random);
-    const integers a = RandomBits(random, size);
-    // Mostly smaller than the dividend, sometimes larger, sometimes zero.
-    const integers b = RandomBits(random, static_cast<int>(Uniform(random, 0, size + 8)));
-    ASSERT_TRUE(Divides(a, b, i % 4 == 0));
-  }
-}
-
-TEST_P(DifferentialOnEachKernel, DivideBitsOnHardShapes) {
-  const auto seed = Seed();
-  SCOPED_TRACE(SeedNote(seed));
-  Random random(seed + 5);
-  const int sizes[] = {1, 2, 3, 31, 32, 33, 63, 64, 65, 100, 333, 1000, 3322};
-  for (const int k : sizes) {
-    for (const int j : sizes) {
-      if (j > k) continue;
-      Number n, d, m;
-      // 2^k, 2^k - 1, 2^k + 1 over 2^j, 2^j - 1, 2^j + 1.
-      for (const int dn : {-1, 0, 1}) {
-        for (const int dd : {-1, 0, 1}) {
-          mpz_set_ui(n.z, 0);
-          mpz_setbit(n.z, static_cast<mp_bitcnt_t>(k));
-          mpz_set_ui(d.z, 0);
-          mpz_setbit(d.z, static_cast<mp_bitcnt_t>(j));
-          if (dn < 0) mpz_sub_ui(n.z, n.z, 1);
-          if (dn > 0) mpz_add_ui(n.z, n.z, 1);
-          if (dd < 0) mpz_sub_ui(d.z, d.z, 1);
-          if (dd > 0) mpz_add_ui(d.z, d.z, 1);
-          ASSERT_TRUE(Divides(Bits(n), Bits(d), false));
-        }
-      }
-      // Built as q * d + c, so the remainder is known to be c: zero, the
-      // largest possible, and anything in between.
-      const integers q = RandomBits(random, k - j + 1);
-      const integers dBits = RandomBits(random, j);
-      SetBits(n, q);
-      SetBits(d, dBits);
-      for (const int which : {0, 1, 2}) {
-        mpz_mul(m.z, n.z, d.z);
-        if (which == 1) {
-          mpz_add(m.z, m.z, d.z);
-          mpz_sub_ui(m.z, m.z, 1);
-        }
-        if (which == 2) {
-          Number c;
-          SetBits(c, RandomBits(random, j));
-          mpz_mod(c.z, c.z, d.z);
-          mpz_add(m.z, m.z, c.z);
-        }
-        ASSERT_TRUE(Divides(Bits(m), dBits, which == 0));
-      }
-    }
-  }
-  // A divisor of 1, the dividend itself, and one more and one less than it.
-  for (int i = 0; i < 60; ++i) {
-    const integers a = RandomBits(random, RandomSize(random) + 1);
-    Number n, d;
-    SetBits(n, a);
-    ASSERT_TRUE(Divides(a, integers{0}, i % 2 == 0));
-    ASSERT_TRUE(Divides(a, a, i % 2 == 0));
-    mpz_add_ui(d.z, n.z, 1);
-    ASSERT_TRUE(Divides(a, Bits(d), false));
-    mpz_sub_ui(d.z, n.z, 1);
-    ASSERT_TRUE(Divides(a, Bits(d), false));
-    ASSERT_TRUE(Divides(Bits(d), a, false));
-  }
-}
-
-TEST_P(DifferentialOnEachKernel, DivideBitsOnTheBatteryShape) {
-  // A 1000-digit text over a 100-digit text, through both conversions.
-  const auto seed = Seed();
-  SCOPED_TRACE(SeedNote(seed));
-  Random random(seed + 6);
-  for (int i = 0; i < 12; ++i) {
-    std::string dividend, divisor;
-    for (int k = 0; k < 1000; ++k)
-      dividend.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
-    for (int k = 0; k < 100; ++k)
-      divisor.push_back(static_cast<char>('0' + Uniform(random, 0, 9)));
-    const integers a = Devedizu::DecimalToBits(dividend);
-    const integers b = Devedizu::DecimalToBits(divisor);
-    ASSERT_TRUE(Divides(a, b, i % 3 == 0));
-    integers q, r;
-    Devedizu::DivideBits(a, b, q, r);
-    Number n, d, nq, nr;
-    mpz_set_str(n.z, dividend.c_str(), 10);
-    mpz_set_str(d.z, divisor.c_str(), 10);
-    mpz_tdiv_qr(nq.z, nr.z, n.z, d.z);
-    ASSERT_EQ(Devedizu::BitsToDecimal(q), Decimal(nq)) << dividend << " / " << divisor;
-    ASSERT_EQ(Devedizu::BitsToDecimal(r), Decimal(nr)) << dividend << " / " << divisor;
   }
 }
 

@@ -125,34 +125,6 @@ TEST_P(OnEachKernel, TwoAdditionsAtOnceGiveWhatTheOneByOneStepsGive) {
   ExpectOnly(GetParam(), calls);
 }
 
-TEST_P(OnEachKernel, TheDivisionGivesWhatTheOneByOneStepsGive) {
-  // The division's subtraction works on its remainder in place, from the
-  // divisor's complement shifted; its quotient and remainder must be those of
-  // the one-by-one steps, here checked as q * b + r = a with r < b, the
-  // product made by the one-by-one additions.
-  const testkernels::UseKernel use(GetParam());
-  const testkernels::KernelCalls calls(kernels::Calls);
-  std::mt19937 random(19);
-  for (const shape& s : Shapes)
-    for (std::size_t m = 1; m <= Widest; m += 3)
-      for (std::size_t n = 1; n <= Widest; n += 3) {
-        auto [a, b] = s.make(m * 4, n, random);
-        integers q, r;
-        Devedizu::DivideBits(a, b, q, r);
-        integers product;
-        for (const std::int32_t bit : q) {
-          integers shifted = b;
-          for (std::int32_t& e : shifted)
-            e += bit;
-          product = onebyone::Carry(onebyone::Merge(product, shifted));
-        }
-        ASSERT_EQ(onebyone::Carry(onebyone::Merge(product, r)), a)
-            << s.name << ", lengths " << m * 4 << " and " << n;
-        ASSERT_TRUE(Devedizu::LessBits(r, b)) << s.name << ", lengths " << m * 4 << " and " << n;
-      }
-  ExpectOnly(GetParam(), calls);
-}
-
 INSTANTIATE_TEST_SUITE_P(Kernels, OnEachKernel, ::testing::ValuesIn(testkernels::Running()),
                          testkernels::Name);
 

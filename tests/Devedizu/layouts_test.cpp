@@ -1,8 +1,8 @@
-// The two layouts of the subtraction and the division, entries and runs of
-// 1-bits, held to each other, to the one-by-one steps and to GMP: the runs'
-// own addition, comparison and gaps, subtractions whose span is far wider
-// than their entries (up to 2^30, where entries would not fit in memory),
-// and divisions that start over runs and go on over entries.
+// The two layouts of the subtraction, entries and runs of 1-bits, held to
+// each other, to the one-by-one steps and to GMP: the runs' own addition,
+// comparison and gaps, and subtractions whose span is far wider than their
+// entries (up to 2^30, where entries would not fit in memory). The
+// division's layouts are held to each other in divide_test.cpp.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -14,13 +14,11 @@
 #include "Devedizu/Devedizu.hpp"
 #include "arena.hpp"
 #include "compare.hpp"
-#include "divide.hpp"
 #include "gmp_bits.hpp"
-#include "kernels/choice.hpp"
 #include "one_by_one.hpp"
 #include "operands.hpp"
 #include "positions.hpp"
-#include "running_kernels.hpp"
+#include "run_lists.hpp"
 #include "runs.hpp"
 #include "subtract.hpp"
 
@@ -28,62 +26,16 @@ namespace {
 
 using Devedizu::integers;
 using Devedizu::MaxPosition;
+using testoperands::LowestOfBoth;
 using testoperands::MovedBy;
+using testoperands::RunShape;
 namespace positions = Devedizu::positions;
 namespace runs = Devedizu::runs;
 using positions::layout;
 using Random = std::mt19937_64;
-
-using runlist = std::vector<runs::run>;
-
-// The runs of a canonical list, and the entries of a list of runs.
-runlist RunsOfList(const integers& a) {
-  if (a.empty()) return {};
-  runlist r(a.size());
-  r.resize(runs::Gather(a, r.data()));
-  return r;
-}
-
-integers EntriesOfRuns(const runlist& r) {
-  integers a(runs::Entries(r) + positions::Slack);
-  a.resize(runs::Spread(r, a.data()));
-  return a;
-}
-
-// Numbers whose runs meet every corner of the addition over runs: runs of
-// ones and of zeros of every length from 1, sparse entries far apart, and
-// numbers that end at MaxPosition, where a carry leaves the highest run.
-integers RunShape(Random& random) {
-  switch (random() % 5) {
-    case 0:
-      return testoperands::Runs(random, 1 + static_cast<int>(random() % 200));
-    case 1:
-      return testoperands::CoinTosses(random, 1 + static_cast<int>(random() % 100));
-    case 2: {
-      integers a;
-      std::int64_t p = static_cast<std::int64_t>(random() % 5);
-      for (std::size_t n = 1 + random() % 6; n > 0; --n, p += 1 + random() % 100000)
-        a.push_back(static_cast<std::int32_t>(p));
-      return a;
-    }
-    case 3: {
-      // A run of ones up to MaxPosition, or a few entries near it.
-      integers a;
-      for (std::int64_t p = MaxPosition - static_cast<std::int64_t>(random() % 40);
-           p <= MaxPosition; p += 1 + static_cast<std::int64_t>(random() % 2))
-        a.push_back(static_cast<std::int32_t>(p));
-      return a;
-    }
-    default: {
-      // Runs that start and end on each other's entries: a number and its
-      // neighbours.
-      integers a = testoperands::Runs(random, 1 + static_cast<int>(random() % 60));
-      for (std::int32_t& e : a)
-        e += 3;
-      return a;
-    }
-  }
-}
+using runlists::EntriesOfRuns;
+using runlists::runlist;
+using runlists::RunsOfList;
 
 TEST(RunsOfOneBits, AddGivesWhatTheOneByOneStepsGive) {
   Random random(29);
@@ -167,13 +119,6 @@ TEST(Layouts, ASubtractionOverAWideSpanGivesItsFewEntries) {
   }
 }
 
-// The operands moved down by their lowest position, for GMP: a difference,
-// a quotient and a remainder move with both operands, and GMP's time grows
-// with the highest position where ours does not.
-std::int32_t LowestOfBoth(const integers& a, const integers& b) {
-  return std::min(a.front(), b.front());
-}
-
 TEST(Layouts, ASubtractionGivesTheSameListInEitherLayout) {
   Random random(37);
   for (int i = 0; i < 3000; ++i) {
@@ -192,74 +137,5 @@ TEST(Layouts, ASubtractionGivesTheSameListInEitherLayout) {
     ASSERT_EQ(DifferenceHeld(a, b, layout::chosen), expected);
   }
 }
-
-// The quotient and remainder of a division in a given layout.
-std::pair<integers, integers> DividedHeld(const integers& a, const integers& b, layout held) {
-  integers q, r;
-  positions::DivideHeld(a, b, q, r, held);
-  return {q, r};
-}
-
-struct sparseDivision {
-  const char* name;
-  integers a, b, quotient, remainder;
-};
-
-TEST(Layouts, ADivisionOfSparseNumbersTakesAStepPerQuotientBit) {
-  // Answers made by construction, a = q * b + r, for spans that entries
-  // could not hold: (2^N + 1)^2 = 2^2N + 2^(N+1) + 1.
-  constexpr std::int32_t N = 1000000000;
-  const sparseDivision rows[] = {
-      {"(2^N + 1)^2 / (2^N + 1)", {0, N + 1, 2 * N}, {0, N}, {0, N}, {}},
-      {"plus 5", {0, 2, N + 1, 2 * N}, {0, N}, {0, N}, {2}},
-      {"(2^N + 1)^2 / 2^N", {0, N + 1, 2 * N}, {N}, {1, N}, {0}},
-      {"2^40 / (2^20 + 1)",
-       {40},
-       {0, 20},
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
-       {0}},
-      {"a divisor at the top", {5, 8, MaxPosition}, {1, MaxPosition - 7}, {7}, {5}},
-  };
-  for (const sparseDivision& row : rows)
-    for (const layout held : {layout::runs, layout::chosen}) {
-      const auto [q, r] = DividedHeld(row.a, row.b, held);
-      EXPECT_EQ(q, row.quotient) << row.name;
-      EXPECT_EQ(r, row.remainder) << row.name;
-    }
-}
-
-class LayoutsOnEachKernel : public ::testing::TestWithParam<Devedizu::kernels::kernel> {};
-
-TEST_P(LayoutsOnEachKernel, ADivisionGivesTheSameInEveryLayout) {
-  // Divisors sparse and dense, dividends whose remainders stay sparse and
-  // ones that fill in, so that the chosen layout starts over runs and goes
-  // on over entries.
-  const testkernels::UseKernel use(GetParam());
-  Random random(41);
-  for (int i = 0; i < 400; ++i) {
-    const integers b = RunShape(random);
-    integers a = i % 2 == 0
-                     ? RunShape(random)
-                     : testoperands::CoinTosses(random, 1 + static_cast<int>(random() % 3000));
-    if (b.back() - b.front() > 8000) continue;
-    if (i % 4 == 1 && std::int64_t{a.back()} + b.back() < MaxPosition)
-      a = Devedizu::AddBits(Devedizu::MultiplyBits(a, b), {0});
-    // GMP's time grows with the highest position, ours not.
-    if (std::max(a.back(), b.back()) - LowestOfBoth(a, b) > 400000) continue;
-    gmpref::Number x, y, q, r;
-    gmpref::SetBits(x, MovedBy(a, -LowestOfBoth(a, b)));
-    gmpref::SetBits(y, MovedBy(b, -LowestOfBoth(a, b)));
-    mpz_tdiv_qr(q.z, r.z, x.z, y.z);
-    const std::pair<integers, integers> expected{gmpref::Bits(q),
-                                                 MovedBy(gmpref::Bits(r), LowestOfBoth(a, b))};
-    SCOPED_TRACE(::testing::PrintToString(a) + " / " + ::testing::PrintToString(b));
-    ASSERT_EQ(DividedHeld(a, b, layout::entries), expected);
-    ASSERT_EQ(DividedHeld(a, b, layout::runs), expected);
-    ASSERT_EQ(DividedHeld(a, b, layout::chosen), expected);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, LayoutsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
-                         testkernels::Name);
 
 }  // namespace

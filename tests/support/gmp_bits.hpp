@@ -4,6 +4,7 @@
 #include <gmp.h>
 
 #include <cstdint>
+#include <string>
 
 #include "Devedizu/integers.hpp"
 #include "gmp_number.hpp"
@@ -25,6 +26,18 @@ inline Devedizu::integers Bits(const Number& n) {
   for (mp_bitcnt_t i = mpz_scan1(n.z, 0); i != none; i = mpz_scan1(n.z, i + 1))
     a.push_back(static_cast<std::int32_t>(i));
   return a;
+}
+
+// The decimal text of a, worked out by GMP, and of two operands, for a
+// failure's message.
+inline std::string Decimal(const Devedizu::integers& a) {
+  Number n;
+  SetBits(n, a);
+  return Decimal(n);
+}
+
+inline std::string Operands(const Devedizu::integers& a, const Devedizu::integers& b) {
+  return "a = " + Decimal(a) + "\nb = " + Decimal(b);
 }
 
 }  // namespace gmpref

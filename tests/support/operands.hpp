@@ -153,4 +153,48 @@ integers Ascending(std::size_t count, std::int64_t from, gap_rule gap) {
   return a;
 }
 
+// Numbers whose runs meet every corner of the addition over runs: runs of
+// ones and of zeros of every length from 1, sparse entries far apart, and
+// numbers that end at MaxPosition, where a carry leaves the highest run.
+template <typename engine>
+integers RunShape(engine& random) {
+  switch (random() % 5) {
+    case 0:
+      return Runs(random, 1 + static_cast<int>(random() % 200));
+    case 1:
+      return CoinTosses(random, 1 + static_cast<int>(random() % 100));
+    case 2: {
+      integers a;
+      std::int64_t p = static_cast<std::int64_t>(random() % 5);
+      for (std::size_t n = 1 + random() % 6; n > 0; --n, p += 1 + random() % 100000)
+        a.push_back(static_cast<std::int32_t>(p));
+      return a;
+    }
+    case 3: {
+      // A run of ones up to MaxPosition, or a few entries near it.
+      integers a;
+      for (std::int64_t p = Devedizu::MaxPosition - static_cast<std::int64_t>(random() % 40);
+           p <= Devedizu::MaxPosition; p += 1 + static_cast<std::int64_t>(random() % 2))
+        a.push_back(static_cast<std::int32_t>(p));
+      return a;
+    }
+    default: {
+      // Runs that start and end on each other's entries: a number and its
+      // neighbours.
+      integers a = Runs(random, 1 + static_cast<int>(random() % 60));
+      for (std::int32_t& e : a)
+        e += 3;
+      return a;
+    }
+  }
+}
+
+// The lower of two non-empty numbers' lowest positions: what the tests move
+// both down by for GMP, since a difference, a quotient and a remainder move
+// with both operands, and GMP's time grows with the highest position where
+// ours does not.
+inline std::int32_t LowestOfBoth(const integers& a, const integers& b) {
+  return a.front() < b.front() ? a.front() : b.front();
+}
+
 }  // namespace testoperands

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,27 @@ inline void ExpectOnly(Devedizu::kernels::kernel k, const KernelCalls& calls) {
     }
   }
 }
+
+// The arithmetic's tests run once on each kernel that the processor runs,
+// chosen through the library's internal seam; each must reach the kernel
+// chosen and no other, as `count` counts their calls: kernels::Calls for the
+// addition's hot step, kernels::SetCalls for the set operations.
+template <KernelCalls::counter count>
+class OnEachKernelCounted : public ::testing::TestWithParam<Devedizu::kernels::kernel> {
+ protected:
+  void SetUp() override {
+    use.emplace(GetParam());
+    ASSERT_EQ(Devedizu::kernels::Chosen(), GetParam());
+    calls.emplace(count);
+  }
+  void TearDown() override {
+    if (calls) ExpectOnly(GetParam(), *calls);
+    use.reset();
+  }
+
+ private:
+  std::optional<UseKernel> use;
+  std::optional<KernelCalls> calls;
+};
 
 }  // namespace testkernels
