@@ -12,10 +12,13 @@
 // As in the AVX2 kernel: with A = a[i..i+32) and R = b[j..j+32) reversed,
 // the lanes where A > R say how many of the next 32 merged entries come from
 // b, and the lane-wise minimum of A and R holds those 32, as a bitonic list.
-// Five rounds of compare and exchange sort it: at distance 16 between the
-// two vectors, then at 8, 4, 2 and 1 within each, a shuffle, a minimum and a
-// maximum taken into the upper lanes under a mask. The entries then stand in
-// ascending order, E0..E15 in the lower vector and E16..E31 in the upper.
+// Five rounds of compare and exchange sort it, at distances 16, 8, 4, 2 and
+// 1, each a minimum and a maximum of two vectors whose lanes hold the pairs
+// it compares; between rounds the 32 are dealt out anew by two shuffles of
+// both vectors, as the AVX2 kernel does, which is fewer instructions than
+// exchanges within each vector (a shuffle, a minimum, a maximum and a blend
+// a round and vector). Two permutations then put the entries in ascending
+// order, E0..E15 in the lower vector and E16..E31 in the upper.
 //
 // Two steps per link
 // ------------------
@@ -45,14 +48,25 @@
 // Once an input holds fewer than 32 entries, the steps read it by masked
 // loads, which put the sentinel (INT32_MAX, above every position of a
 // canonical list) in the lanes past its end and read nothing there: no copy
-// to a block, and no read past the slack. While the two inputs together hold
-// 32 entries or more, the 32 smallest are real ones. When both have entries
-// left but fewer than 32 together, the last step keeps its real lanes and
-// the first sentinel's, which stores the top of the sum, and stores them
-// under a mask, since the room after the sum is only the slack. Once an
-// input is used up, the rest of the other meets the carries in the scalar
-// step (MergeAndCarryFrom), which copies it as a block from the first entry
-// above the top.
+// to a block, and no read past the slack. Each read's mask is one
+// comparison of the lanes' numbers with the entries left. While the two
+// inputs together hold 32 entries or more, the 32 smallest are real ones.
+// When both have entries left but fewer than 32 together, the last step
+// keeps its real lanes and the first sentinel's, which stores the top of the
+// sum, and stores them under a mask, since the room after the sum is only
+// the slack. Once an input is used up, the rest of the other meets the
+// carries in the scalar step (MergeAndCarryFrom), which copies it as a block
+// from the first entry above the top.
+//
+// The tail costs what its steps cost: of a call of the battery's main
+// addition (about 330 entries, of which the loop of links leaves about 70),
+// 28 of 94 ns on an AMD EPYC (Zen 5), measured on the battery's calls
+// replayed (bench/devedizu_bench.cpp). Other ends were tried there with no
+// gain: masked links of 64 entries, and the rest merged at once (the 64 or
+// 128 smallest of one input and the other reversed, lane by lane, which are
+// all that is left, sorted by one network with no counts between steps).
+// The loop of links itself loses a third of its speed when its reads are
+// masked too.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +86,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <bit>
 
 #include "Devedizu/integers.hpp"
@@ -95,15 +110,13 @@ DEVEDIZU_AVX512_STEP inline __m512i Load(const std::int32_t* from) {
   return _mm512_loadu_si512(from);
 }
 
-// The lanes of from[0..16) that `held` marks, and the sentinel in the
-// others, whose entries are not read.
-DEVEDIZU_AVX512_STEP inline __m512i LoadHeld(const std::int32_t* from, __mmask16 held) {
-  return _mm512_mask_loadu_epi32(_mm512_set1_epi32(Sentinel), held, from);
-}
-
+// The lanes of v in reverse order, by one permutation: the index is hidden
+// from the compiler, since Clang turns a permutation by a constant index
+// into two shuffles, which made the loop of links 3 % slower.
 DEVEDIZU_AVX512_STEP inline __m512i Reverse(__m512i v) {
-  return _mm512_permutexvar_epi32(
-      _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0), v);
+  __m512i lanes = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  asm("" : "+v"(lanes));
+  return _mm512_permutexvar_epi32(lanes, v);
 }
 
 // Lane p of a against lane p of r, as one bit a lane: where a's is above.
@@ -111,31 +124,53 @@ DEVEDIZU_AVX512_STEP inline unsigned Above(__m512i a, __m512i r) {
   return _mm512_cmpgt_epi32_mask(a, r);
 }
 
-// One round of the network within a vector, for the ascending order: each
-// lane against the lane at the given distance, the lanes with that bit of
-// their number set taking the larger.
-template <int Distance>
-DEVEDIZU_AVX512_STEP inline __m512i Exchange(__m512i v) {
-  __m512i other;
-  if constexpr (Distance == 8)
-    other = _mm512_shuffle_i64x2(v, v, 0x4E);
-  else if constexpr (Distance == 4)
-    other = _mm512_shuffle_i64x2(v, v, 0xB1);
-  else if constexpr (Distance == 2)
-    other = _mm512_shuffle_epi32(v, _MM_PERM_BADC);
-  else
-    other = _mm512_shuffle_epi32(v, _MM_PERM_CDAB);
-  constexpr __mmask16 upper = Distance == 8   ? 0xFF00
-                              : Distance == 4 ? 0xF0F0
-                              : Distance == 2 ? 0xCCCC
-                                              : 0xAAAA;
-  return _mm512_mask_max_epi32(_mm512_min_epi32(v, other), upper, v, other);
+// Where the network leaves the 32 entries (Sort): the even positions E0,
+// E2, ..., E30 in the lanes of one vector in this order, and the odd ones in
+// the same lanes of the other, each one above the even one beside it.
+constexpr std::array<unsigned, 16> EvenOrder = {0, 4,  2,  6,  16, 20, 18, 22,
+                                                8, 12, 10, 14, 24, 28, 26, 30};
+
+// The lanes of the two vectors of even and odd positions (16 and up for the
+// odd ones) that hold E0..E15, and E16..E31: the order put back.
+constexpr auto Ascending = [] {
+  std::array<std::array<int, 16>, 2> lanes{};
+  for (unsigned lane = 0; lane < 16; ++lane) {
+    const unsigned even = EvenOrder[lane];
+    lanes[even / 16][even % 16] = static_cast<int>(lane);
+    lanes[even / 16][even % 16 + 1] = static_cast<int>(lane + 16);
+  }
+  return lanes;
+}();
+
+DEVEDIZU_AVX512_STEP inline __m512i Lanes(const std::array<int, 16>& l) {
+  return _mm512_setr_epi32(l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], l[8], l[9], l[10], l[11],
+                           l[12], l[13], l[14], l[15]);
 }
 
 // The bitonic 32 in l0 and l1 sorted: E0..E15 into e0, E16..E31 into e1.
+// Each round compares lane p of one vector with lane p of the other, and
+// the 32 are dealt out anew between the rounds, two shuffles a round, so
+// that the next round's pairs stand in the same lanes: the lower and upper
+// 256 bits of both for distance 8, 128-bit quarters for 4, pairs of lanes
+// for 2 and single lanes for 1. The network leaves the even positions in
+// one vector and the odd ones in the other (EvenOrder), which two
+// permutations put back in order.
 DEVEDIZU_AVX512_STEP inline void Sort(__m512i l0, __m512i l1, __m512i& e0, __m512i& e1) {
-  e0 = Exchange<1>(Exchange<2>(Exchange<4>(Exchange<8>(_mm512_min_epi32(l0, l1)))));
-  e1 = Exchange<1>(Exchange<2>(Exchange<4>(Exchange<8>(_mm512_max_epi32(l0, l1)))));
+  const __m512i n16 = _mm512_min_epi32(l0, l1), m16 = _mm512_max_epi32(l0, l1);
+  const __m512i x8 = _mm512_shuffle_i64x2(n16, m16, 0x44);
+  const __m512i y8 = _mm512_shuffle_i64x2(n16, m16, 0xEE);
+  const __m512i n8 = _mm512_min_epi32(x8, y8), m8 = _mm512_max_epi32(x8, y8);
+  const __m512i x4 = _mm512_shuffle_i64x2(n8, m8, 0x88);
+  const __m512i y4 = _mm512_shuffle_i64x2(n8, m8, 0xDD);
+  const __m512i n4 = _mm512_min_epi32(x4, y4), m4 = _mm512_max_epi32(x4, y4);
+  const __m512i x2 = _mm512_unpacklo_epi64(n4, m4), y2 = _mm512_unpackhi_epi64(n4, m4);
+  const __m512 n2 = _mm512_castsi512_ps(_mm512_min_epi32(x2, y2));
+  const __m512 m2 = _mm512_castsi512_ps(_mm512_max_epi32(x2, y2));
+  const __m512i x1 = _mm512_castps_si512(_mm512_shuffle_ps(n2, m2, 0x88));
+  const __m512i y1 = _mm512_castps_si512(_mm512_shuffle_ps(n2, m2, 0xDD));
+  const __m512i even = _mm512_min_epi32(x1, y1), odd = _mm512_max_epi32(x1, y1);
+  e0 = _mm512_permutex2var_epi32(even, Lanes(Ascending[0]), odd);
+  e1 = _mm512_permutex2var_epi32(even, Lanes(Ascending[1]), odd);
 }
 
 // The carry pass between steps: the upper vector of the step before, whose
@@ -214,19 +249,51 @@ DEVEDIZU_AVX512_STEP inline void Take(__m512i a0, __m512i a1, __m512i b0, __m512
   l1 = _mm512_min_epi32(a1, r1);
 }
 
-// The lanes of a 32-entry read that an input with `left` entries holds.
-inline std::uint32_t Held(std::size_t left) {
-  return left >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << left) - 1;
+// An input's entries from[0..left), for reads of 16 at from + 16q that
+// hold the sentinel past its end: `left` in every lane, held to 2^31 so
+// that the lanes compare it as it is.
+struct input {
+  const std::int32_t* from;
+  std::size_t left;
+  __m512i lanes;
+};
+
+DEVEDIZU_AVX512_STEP inline input InputOf(const std::int32_t* from, std::size_t left) {
+  const std::size_t held = left < (std::size_t{1} << 31) ? left : std::size_t{1} << 31;
+  return {from, left, _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(held)))};
 }
 
-// Loads the 32 entries of from[0..left), sentinels after them, into v0, v1.
-DEVEDIZU_AVX512_STEP inline void LoadLeft(const std::int32_t* from, std::size_t left, __m512i& v0,
-                                          __m512i& v1) {
-  const std::uint32_t held = Held(left);
-  v0 = LoadHeld(from, static_cast<__mmask16>(held));
-  // The second half's address only where it holds entries: past them, it
-  // might lie beyond the array.
-  v1 = LoadHeld(left > 16 ? from + 16 : from, static_cast<__mmask16>(held >> 16));
+// The 16 entries at x.from + 16q, past the end of x the sentinel, whose
+// entries are not read. A read wholly past the end reads at the end, which
+// a pointer may reach where one beyond it may not.
+DEVEDIZU_AVX512_STEP inline __m512i ReadHeld(const input& x, unsigned q) {
+  const __m512i lane =
+      _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                       _mm512_set1_epi32(static_cast<int>(16 * q)));
+  const std::size_t first = std::size_t{16} * q;
+  return _mm512_mask_loadu_epi32(_mm512_set1_epi32(Sentinel),
+                                 _mm512_cmpgt_epu32_mask(x.lanes, lane),
+                                 x.from + (first < x.left ? first : x.left));
+}
+
+// One link (the essay): the bitonic 32 of the next two steps into l0, l1
+// and k0, k1, and i and j moved on past the 64 entries; both inputs hold
+// 64 entries or more.
+DEVEDIZU_AVX512_STEP inline void Link(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                      std::size_t& j, __m512i& l0, __m512i& l1, __m512i& k0,
+                                      __m512i& k1) {
+  const __m512i a0 = Load(a + i), a1 = Load(a + i + 16);
+  const __m512i b0 = Load(b + j), b1 = Load(b + j + 16);
+  const __m512i r2 = Reverse(Load(b + j + 32)), r3 = Reverse(Load(b + j + 48));
+  const unsigned above =
+      static_cast<unsigned>(std::popcount(Above(a0, r3) | Above(a1, r2) << 16)) +
+      static_cast<unsigned>(std::popcount(Above(Load(a + i + 32), Reverse(b1)) |
+                                          Above(Load(a + i + 48), Reverse(b0)) << 16));
+  std::size_t i1 = i, j1 = j;
+  Take(a0, a1, b0, b1, i1, j1, l0, l1);
+  i += 64 - above;
+  j += above;
+  Take(Load(a + i1), Load(a + i1 + 16), Load(b + j1), Load(b + j1 + 16), i1, j1, k0, k1);
 }
 
 }  // namespace
@@ -239,24 +306,9 @@ std::size_t MergeAndCarryAvx512(const std::int32_t* a, std::size_t m, const std:
   // The first entry taken is the first top, as in the scalar path.
   const std::int32_t first = b[0] < a[0] ? b[j++] : a[i++];
   pass s{_mm512_set1_epi32(first), 0, 0};
-  // Two steps per link (the essay): the count for 64 entries, a[i..i+64)
-  // against b[j..j+64) reversed, and for the first 32 of them from the same
-  // loads; the second 32 from where the first 32 end.
   while (i + 64 <= m && j + 64 <= n) {
-    const __m512i a0 = Load(a + i), a1 = Load(a + i + 16);
-    const __m512i b0 = Load(b + j), b1 = Load(b + j + 16);
-    const __m512i r2 = Reverse(Load(b + j + 32)), r3 = Reverse(Load(b + j + 48));
-    const unsigned above =
-        static_cast<unsigned>(std::popcount(Above(a0, r3) | Above(a1, r2) << 16)) +
-        static_cast<unsigned>(std::popcount(Above(Load(a + i + 32), Reverse(b1)) |
-                                            Above(Load(a + i + 48), Reverse(b0)) << 16));
-    std::size_t i1 = i, j1 = j;
-    __m512i l0, l1;
-    Take(a0, a1, b0, b1, i1, j1, l0, l1);
-    i += 64 - above;
-    j += above;
-    __m512i k0, k1;
-    Take(Load(a + i1), Load(a + i1 + 16), Load(b + j1), Load(b + j1 + 16), i1, j1, k0, k1);
+    __m512i l0, l1, k0, k1;
+    Link(a, b, i, j, l0, l1, k0, k1);
     FoldThirtyTwo(l0, l1, s, out);
     FoldThirtyTwo(k0, k1, s, out);
   }
@@ -268,16 +320,16 @@ std::size_t MergeAndCarryAvx512(const std::int32_t* a, std::size_t m, const std:
   // The tail (the essay), by masked loads.
   while (i < m && j < n) {
     const std::size_t left = (m - i) + (n - j);
-    __m512i a0, a1, b0, b1, l0, l1;
-    LoadLeft(a + i, m - i, a0, a1);
-    LoadLeft(b + j, n - j, b0, b1);
-    Take(a0, a1, b0, b1, i, j, l0, l1);
+    const input x = InputOf(a + i, m - i), y = InputOf(b + j, n - j);
+    __m512i l0, l1;
+    Take(ReadHeld(x, 0), ReadHeld(x, 1), ReadHeld(y, 0), ReadHeld(y, 1), i, j, l0, l1);
     if (left >= 32) {
       FoldThirtyTwo(l0, l1, s, out);
       continue;
     }
     // The last step: the real lanes and the first sentinel's, which holds
-    // the top.
+    // the top; only the lanes kept are written, since the room after the
+    // sum is only the slack.
     __m512i e0, e1;
     Sort(l0, l1, e0, e1);
     const folded f = Fold(e0, e1, s);
