@@ -193,14 +193,55 @@ DEVEDIZU_AVX2_STEP inline void FoldSixteen(__m256i low, __m256i high, pass& s, s
   StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
 }
 
-// The steps while both inputs hold 16 entries or more, each step's merge
-// made before the carry pass of the step before: the carry pass of a step
-// is a long chain (masks, tables, a permutation, the stores) that the next
-// merge does not wait on, and written first, the merge starts while that
-// chain runs instead of after it.
+// One link of the chain from a step's count to the next step's loads, for
+// two steps (as the AVX-512 kernel's links go, merge_carry_avx512.cpp): the
+// count for 32 entries at once, a[i..i+32) against b[j..j+32) reversed, from
+// whose loads the first 16 come too, and the second 16 read from where the
+// first end, which the next link does not wait on. The two steps' merged
+// entries, in the paired order, go to l and k; both inputs hold 32 entries
+// or more. The chain costs about as much whatever a step takes, and a step
+// of 16 waited on it: the battery's main addition took 12 % less time, a
+// long one 15 % less, with two steps a link (bench/devedizu_bench.cpp, on an
+// AMD EPYC, Zen 5).
+DEVEDIZU_AVX2_STEP inline void Link(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                    std::size_t& j, __m256i& lLow, __m256i& lHigh, __m256i& kLow,
+                                    __m256i& kHigh) {
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
+  const __m256i b0 = Load(b + j), b1 = Load(b + j + 8);
+  const __m256i r2 = _mm256_permutevar8x32_epi32(Load(b + j + 16), reverse);
+  const __m256i r3 = _mm256_permutevar8x32_epi32(Load(b + j + 24), reverse);
+  const __m256i a2 = Load(a + i + 16), a3 = Load(a + i + 24);
+  const unsigned above =
+      Mask(_mm256_cmpgt_epi32(a0, r3)) | Mask(_mm256_cmpgt_epi32(a1, r2)) << 8 |
+      Mask(_mm256_cmpgt_epi32(a2, _mm256_permutevar8x32_epi32(b1, reverse))) << 16 |
+      Mask(_mm256_cmpgt_epi32(a3, _mm256_permutevar8x32_epi32(b0, reverse))) << 24;
+  std::size_t i1 = i, j1 = j;
+  __m256i l0, l1, k0, k1;
+  avx2::TakeSixteen(a0, a1, b0, b1, i1, j1, l0, l1);
+  const auto fromB = static_cast<std::size_t>(std::popcount(above));
+  i += 32 - fromB;
+  j += fromB;
+  avx2::TakeSixteen(a, b, i1, j1, k0, k1);
+  avx2::SortPaired(l0, l1, lLow, lHigh);
+  avx2::SortPaired(k0, k1, kLow, kHigh);
+}
+
+// The steps while both inputs hold 16 entries or more: links of two steps
+// while they hold 32, then single steps, each step's merge made before the
+// carry pass of the step before: the carry pass of a step is a long chain
+// (masks, tables, a permutation, the stores) that the next merge does not
+// wait on, and written first, the merge starts while that chain runs
+// instead of after it.
 DEVEDIZU_AVX2_STEP inline void Steps(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                                      std::size_t n, std::size_t& i, std::size_t& j, pass& s,
                                      std::int32_t* out) {
+  while (i + 32 <= m && j + 32 <= n) {
+    __m256i lLow, lHigh, kLow, kHigh;
+    Link(a, b, i, j, lLow, lHigh, kLow, kHigh);
+    FoldSixteen(lLow, lHigh, s, out);
+    FoldSixteen(kLow, kHigh, s, out);
+  }
   if (i + 16 > m || j + 16 > n) return;
   __m256i low, high;
   avx2::MergeSixteenPaired(a, b, i, j, low, high);
