@@ -18,7 +18,11 @@
 //     compiled where DEVEDIZU_AVX512_KERNELS is (targets.hpp), and run where
 //     the processor has AVX-512's foundation, byte and word, and vector
 //     length extensions besides what the AVX2 kernel needs. Two of its
-//     additions stand for the kernel of two.
+//     additions stand for the kernel of two: one whose links were
+//     interleaved, as the AVX2 kernel of two interleaves its steps, gave
+//     the dense product of 1000 digits no time (0.83 of the AVX2 kernel of
+//     two's either way, on an AMD EPYC, Zen 5), since two steps per link
+//     already keep the vector units busy while a link waits on its count.
 // All end in the same scalar step (MergeAndCarryFrom): the portable kernel
 // for everything, the vector ones once an input is used up, for the rest of
 // the other (their steps go on over sentinels while both have entries). A
