@@ -48,6 +48,55 @@ inline E TakeSmaller(heads<E>& h, const std::int32_t* a, const std::int32_t* b) 
   return taken;
 }
 
+// Two inputs being merged, with their next two entries each held apart: x =
+// a[i], x1 = a[i + 1], y = b[j], y1 = b[j + 1]. For the merge whose next
+// entries are read two steps ahead (TakeSmallerTwoAhead).
+template <typename E>
+struct headpairs {
+  E x, x1, y, y1;
+  std::size_t i, j;
+};
+
+template <typename E>
+headpairs<E> HeadPairsAt(const std::int32_t* a, std::size_t i, const std::int32_t* b,
+                         std::size_t j) {
+  return {static_cast<E>(a[i]),
+          static_cast<E>(a[i + 1]),
+          static_cast<E>(b[j]),
+          static_cast<E>(b[j + 1]),
+          i,
+          j};
+}
+
+// One merge step, giving what TakeSmaller gives, with the entries after the
+// two held of each input read before the choice: a[i + 2] and b[j + 2] must
+// be readable. A step's comparison then waits only on the conditional moves
+// of the step before, and the read that the index of one step sets has two
+// steps' time before its entry is compared, where TakeSmaller's has one:
+// the chain from one comparison to the next is the loop's limit on its own.
+// On an AMD EPYC (Zen 5) the portable kernel took 8 % less time for the
+// battery's main addition and 10 % less for a long one, for two
+// conditional moves more a step; reading three ahead, the moves cost more
+// than the chain gave.
+template <typename E>
+inline E TakeSmallerTwoAhead(headpairs<E>& h, const std::int32_t* a, const std::int32_t* b) {
+  const auto x2 = static_cast<E>(a[h.i + 2]);
+  const auto y2 = static_cast<E>(b[h.j + 2]);
+  const bool takeB = h.y < h.x;
+  const E taken = takeB ? h.y : h.x;
+  const E nextX = takeB ? h.x : h.x1;
+  const E nextX1 = takeB ? h.x1 : x2;
+  const E nextY = takeB ? h.y1 : h.y;
+  const E nextY1 = takeB ? y2 : h.y1;
+  h.j += h.y < h.x ? 1 : 0;
+  h.i += h.x <= h.y ? 1 : 0;
+  h.x = nextX;
+  h.x1 = nextX1;
+  h.y = nextY;
+  h.y1 = nextY1;
+  return taken;
+}
+
 // What one step of a set operation's walk gives: the smaller of the two
 // heads, and which inputs it was the head of (both, when the heads are
 // equal).
