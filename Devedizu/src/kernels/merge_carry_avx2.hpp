@@ -277,7 +277,8 @@ static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a
 // The 8 entries at from + 8q of an input from[0..left), the sentinel past
 // its end, whose entries are not read: a masked load, whose mask is the
 // lanes whose number is below `left`, given in every lane of `held` (held to
-// 2^31, so that the lanes compare it as it is). A read wholly past the end
+// the 16 lanes that a step reads, so that however long the input, the lanes
+// compare it as it is). A read wholly past the end
 // reads at the end, which a pointer may reach where one beyond it may not.
 DEVEDIZU_AVX2_STEP inline __m256i ReadHeld(const std::int32_t* from, std::size_t left, __m256i held,
                                            unsigned q) {
@@ -293,9 +294,7 @@ DEVEDIZU_AVX2_STEP inline __m256i ReadHeld(const std::int32_t* from, std::size_t
 // sentinel past the end (ReadHeld).
 DEVEDIZU_AVX2_STEP inline void ReadLeft(const std::int32_t* from, std::size_t left, __m256i& v0,
                                         __m256i& v1) {
-  const std::size_t most = std::size_t{1} << 31;
-  const __m256i held =
-      _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(left < most ? left : most)));
+  const __m256i held = _mm256_set1_epi32(static_cast<int>(left < 16 ? left : 16));
   v0 = ReadHeld(from, left, held, 0);
   v1 = ReadHeld(from, left, held, 1);
 }

@@ -249,9 +249,10 @@ DEVEDIZU_AVX512_STEP inline void Take(__m512i a0, __m512i a1, __m512i b0, __m512
   l1 = _mm512_min_epi32(a1, r1);
 }
 
-// An input's entries from[0..left), for reads of 16 at from + 16q that
-// hold the sentinel past its end: `left` in every lane, held to 2^31 so
-// that the lanes compare it as it is.
+// An input's entries from[0..left), for the reads of 16 at from + 16q, q 0
+// or 1, that hold the sentinel past its end: in every lane of `lanes`,
+// `left` held to the 32 lanes the reads cover, so that however long the
+// input, the lanes compare it as it is.
 struct input {
   const std::int32_t* from;
   std::size_t left;
@@ -259,8 +260,7 @@ struct input {
 };
 
 DEVEDIZU_AVX512_STEP inline input InputOf(const std::int32_t* from, std::size_t left) {
-  const std::size_t held = left < (std::size_t{1} << 31) ? left : std::size_t{1} << 31;
-  return {from, left, _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(held)))};
+  return {from, left, _mm512_set1_epi32(static_cast<int>(left < 32 ? left : 32))};
 }
 
 // The 16 entries at x.from + 16q, past the end of x the sentinel, whose
