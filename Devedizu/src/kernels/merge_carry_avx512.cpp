@@ -30,7 +30,11 @@
 // for the first 32 of them comes from the same loads, and the second 32 are
 // read from where the first left off, which the next link does not wait on.
 // That loop runs while both inputs hold 64 entries, a loop of single steps
-// of 32 while both hold 32.
+// of 32 while both hold 32. With single steps all the way, a long addition
+// took 7 % more time, the battery's main one 3 % more (the battery's calls
+// replayed, on an AMD EPYC, Zen 5): the loop of links is held up by what
+// its steps issue more than by the chain, which was seen by taking the
+// counts out of it.
 //
 // The carry pass, 32 entries a step
 // ---------------------------------
@@ -60,7 +64,7 @@
 //
 // The tail costs what its steps cost: of a call of the battery's main
 // addition (about 330 entries, of which the loop of links leaves about 70),
-// 28 of 94 ns on an AMD EPYC (Zen 5), measured on the battery's calls
+// about 28 of 90 ns on an AMD EPYC (Zen 5), measured on the battery's calls
 // replayed (bench/devedizu_bench.cpp). Other ends were tried there with no
 // gain: masked links of 64 entries, and the rest merged at once (the 64 or
 // 128 smallest of one input and the other reversed, lane by lane, which are
