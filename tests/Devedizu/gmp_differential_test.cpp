@@ -122,20 +122,24 @@ TEST(Differential, BitPatternsConvertToDecimalAndBack) {
   }
 }
 
-// The arithmetic's tests run once on each kernel that the processor runs,
+// The arithmetic's tests run once on each kernel that the processor runs
+// (and are skipped, saying why, for one of this build's that it does not),
 // chosen through the library's internal seam; each must reach the kernel
 // chosen and no other, as `count` counts their calls: kernels::Calls for the
-// addition's hot step, kernels::SetCalls for the set operations.
+// addition's hot step, kernels::SetCalls for the set operations, which run
+// on the chosen kernel's set kernel.
 template <testkernels::KernelCalls::counter count>
-class OnEachKernelCounted : public ::testing::TestWithParam<kernels::kernel> {
+class OnEachKernelCounted : public testkernels::OnKernel {
  protected:
   void SetUp() override {
+    OnKernel::SetUp();
+    if (IsSkipped()) return;
     use.emplace(GetParam());
     ASSERT_EQ(kernels::Chosen(), GetParam());
     calls.emplace(count);
   }
   void TearDown() override {
-    if (calls) testkernels::ExpectOnly(GetParam(), *calls);
+    if (calls) testkernels::ExpectOnly(testkernels::CountedKernel(count, GetParam()), *calls);
     use.reset();
   }
 
@@ -302,7 +306,7 @@ TEST_P(DifferentialOnEachKernel, DivideBitsOnTheBatteryShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, DifferentialOnEachKernel,
-                         ::testing::ValuesIn(testkernels::Running()), testkernels::Name);
+                         ::testing::ValuesIn(testkernels::Built()), testkernels::Name);
 
 // ---- Multiplication, shifts, bitwise operations, conversions, comparison -----
 
@@ -926,8 +930,8 @@ TEST_P(SetsOnEachKernel, BitwiseOperationsMatchGmp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
-                         testkernels::Name);
+INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel,
+                         ::testing::ValuesIn(testkernels::BuiltSetKernels()), testkernels::Name);
 
 TEST(Differential, CompareBitsOrdersAsGmp) {
   const auto seed = Seed();

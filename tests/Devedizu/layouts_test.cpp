@@ -228,7 +228,7 @@ TEST(Layouts, ADivisionOfSparseNumbersTakesAStepPerQuotientBit) {
     }
 }
 
-class LayoutsOnEachKernel : public ::testing::TestWithParam<Devedizu::kernels::kernel> {};
+class LayoutsOnEachKernel : public testkernels::OnKernel {};
 
 TEST_P(LayoutsOnEachKernel, ADivisionGivesTheSameInEveryLayout) {
   // Divisors sparse and dense, dividends whose remainders stay sparse and
@@ -259,7 +259,7 @@ TEST_P(LayoutsOnEachKernel, ADivisionGivesTheSameInEveryLayout) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, LayoutsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
+INSTANTIATE_TEST_SUITE_P(Kernels, LayoutsOnEachKernel, ::testing::ValuesIn(testkernels::Built()),
                          testkernels::Name);
 
 }  // namespace
