@@ -1,6 +1,7 @@
 // The decimal conversions: halving the digits once per bit, doubling them once per position.
 
 #include <algorithm>
+#include <cstring>
 
 #include "Devedizu/decimal.hpp"
 #include "Devedizu/stopwatch.hpp"
@@ -19,62 +20,112 @@ int DigitValue(char c) {
   return value < 10 ? static_cast<int>(value) : 0;
 }
 
-// The digit loops work through the digits a block at a time, so that a pass
-// ends on a whole block rather than on a scalar tail; the bytes past the last
-// digit take the overrun.
+// The doubling loop works through the digits a block at a time, so that a
+// pass ends on a whole block rather than on a scalar tail; the bytes past the
+// last digit take the overrun.
 constexpr std::size_t DigitBlock = 64;
 
-// The digits gone over by this thread's halving passes.
+// The digits gone over by this thread's halving passes, and the passes.
 thread_local std::uint64_t digitsHalved = 0;
+thread_local std::uint64_t halvingPasses = 0;
+
+// ---- Limbs -------------------------------------------------------------------
+
+// The halving passes hold the working number nine decimal digits to a limb,
+// base 10^9, the most significant limb first: a pass still halves the whole
+// number once, but over a ninth of the places that one digit a byte takes,
+// and a vector of eight limbs carries 72 digits where one of 32 bytes carried
+// 32. Nine digits is the most that a 32-bit limb holds with 10^9 < 2^31, so
+// that a limb is a signed 32-bit value, which every vector unit shifts.
+using limb = std::int32_t;
+constexpr std::size_t LimbDigits = 9;
+constexpr limb LimbBase = 1000000000;
+constexpr limb HalfBase = LimbBase / 2;
+
+// Eight limbs side by side, as the compiler's own vector type: one register
+// in the AVX2 clone, two in the baseline of x86-64 and of 64-bit ARM. A pass
+// works through whole vectors, so that it ends on a whole vector rather than
+// on a scalar tail; the limbs past the last one take the overrun. They start
+// as zeros, and every limb a pass writes stays below 10^9 when the ones it
+// reads do, so the overrun never overflows either.
+using limbvector __attribute__((vector_size(32))) = limb;
+constexpr std::size_t VectorLimbs = sizeof(limbvector) / sizeof(limb);
+
+// The limbs of digits[0..n): ceil(n / 9) of them, the last nine digits in the
+// last limb and the first n - 9 (count - 1) in the first, so that the limbs
+// line up with the text's last digit. Gives their number.
+std::size_t ReadLimbs(std::string_view digits, limb* limbs) {
+  const std::size_t n = digits.size();
+  const std::size_t count = (n + LimbDigits - 1) / LimbDigits;
+  std::size_t c = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t width = k == 0 ? n - (count - 1) * LimbDigits : LimbDigits;
+    limb value = 0;
+    for (const std::size_t end = c + width; c < end; ++c)
+      value = 10 * value + DigitValue(digits[c]);
+    limbs[k] = value;
+  }
+  return count;
+}
 
 // ---- Halving -----------------------------------------------------------------
 
-// Halves the digit values from[0..n) into to[0..n), from[-1] being the digit
-// before the first, and writes up to a block past the last digit: every digit
-// becomes half of itself, rounded down, plus 5 when the digit before it is
-// odd, the remainder 1 entering it as 10. The two buffers never overlap, and
-// saying so lets every compiler work on whole vectors without checking.
-void HalveDigits(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t n) {
-  const std::uint8_t* const before = from - 1;
-  for (std::size_t i = 0; i < n; i += DigitBlock)
-    for (std::size_t j = 0; j < DigitBlock; ++j)
-      to[i + j] = static_cast<std::uint8_t>((from[i + j] >> 1) + 5 * (before[i + j] & 1));
+// Halves the limbs from[0..n) into to[0..n), from[-1] being the limb before
+// the first, and writes up to a vector past the last limb: every limb becomes
+// half of itself, rounded down, plus half the base when the limb before it is
+// odd, the remainder 1 entering it as 10^9. The two buffers never overlap, and
+// saying so lets the compiler load and store whole vectors without checking.
+inline void HalveLimbs(const limb* __restrict from, limb* __restrict to, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += VectorLimbs) {
+    limbvector self, before;
+    std::memcpy(&self, from + i, sizeof self);
+    std::memcpy(&before, from + i - 1, sizeof before);
+    const limbvector halved = (self >> 1) + (-(before & 1) & HalfBase);
+    std::memcpy(to + i, &halved, sizeof halved);
+  }
 }
 
-// The halving passes of DecimalToBits over the digit values from[0..n), the
-// other buffer being `to`; each buffer has a byte before the digits and a
-// block after them. Stores the positions of the 1-bits in `positions`, which
-// has room for one per pass, and gives their number.
+// The halving passes of DecimalToBits over the limbs from[0..n) of a text of
+// `digits` digits, the other buffer being `to`; each buffer has a limb before
+// the limbs and a vector after them, zeros. Stores the positions of the
+// 1-bits in `positions`, which has room for one per pass, and gives their
+// number.
 DEVEDIZU_WIDE_VECTORS
-std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
+std::size_t HalvingPasses(limb* from, limb* to, std::size_t n, std::size_t digits,
                           std::int32_t* positions) {
   std::size_t count = 0;
   // The first pass runs over the leading zeros too, and the mark then moves
-  // past them. After it the mark stands on a non-zero digit d, which a pass
-  // halves to 0 only when it is 1, and then the digit after it takes in 5:
-  // so a later pass moves the mark by one digit at most.
-  const auto* lead = std::find_if(from, from + n, [](std::uint8_t d) { return d != 0; });
+  // past the limbs they fill. After it the mark stands on a non-zero limb d,
+  // which a pass halves to 0 only when it is 1, and then the limb after it
+  // takes in half the base: so a later pass moves the mark by one limb at
+  // most.
+  const auto* lead = std::find_if(from, from + n, [](limb d) { return d != 0; });
   if (lead == from + n) return 0;
-  std::size_t start = 0;  // no digit before it is non-zero
+  std::size_t start = 0;  // no limb before it is non-zero
+  // A pass from the first limb goes over the text's digits; one from a later
+  // limb over nine digits a limb.
+  const std::size_t missing = n * LimbDigits - digits;
   // Invariant: the working number is the text's value divided by
   // 2^position, rounded down. The test of the position stops only a text of
   // more than 646 million digits, whose higher bits would not fit.
   //
-  // The byte before the mark reads as the remainder entering the first
-  // digit, so it must be 0. A pass clears it in the buffer it writes, for the
-  // next pass, before it writes the digits: so the clearing is long done when
-  // the next pass reads the byte along with the digits after it. When the
-  // mark moves, the byte before it is the digit that became 0.
+  // The limb before the mark reads as the remainder entering the first
+  // limb, so it must be 0. A pass clears it in the buffer it writes, for the
+  // next pass, before it writes the limbs: so the clearing is long done when
+  // the next pass reads the limb along with the limbs after it. When the
+  // mark moves, the limb before it is the limb that became 0.
   //
-  // The mark moves past a digit that became 0 without a branch; when that
-  // digit was the last one, the working number is zero and the loop ends.
+  // The mark moves past a limb that became 0 without a branch; when that
+  // limb was the last one, the working number is zero and the loop ends.
   from[-1] = 0;
   std::uint64_t halved = 0;
+  std::uint64_t passes = 0;
   for (std::int64_t position = 0; position <= MaxPosition; ++position) {
     (to + start)[-1] = 0;
-    HalveDigits(from + start, to + start, n - start);
-    halved += n - start;
-    const std::uint8_t r = from[n - 1] & 1;
+    HalveLimbs(from + start, to + start, n - start);
+    halved += (n - start) * LimbDigits - (start == 0 ? missing : 0);
+    ++passes;
+    const auto r = static_cast<std::size_t>(from[n - 1] & 1);
     std::swap(from, to);
     // Stored unconditionally and kept only when the bit is 1, without a
     // branch (positions.hpp).
@@ -86,6 +137,7 @@ std::size_t HalvingPasses(std::uint8_t* from, std::uint8_t* to, std::size_t n,
     if (start == n) break;
   }
   digitsHalved += halved;
+  halvingPasses += passes;
   return count;
 }
 
@@ -162,14 +214,15 @@ integers HalvedIntoBits(std::string_view text) {
   std::int32_t* const positions = arena::Take<std::int32_t>(
       call, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
 
-  // The working number, as digit values rather than characters, twice.
-  const std::size_t span = 1 + n + DigitBlock;
-  std::uint8_t* const room = arena::Take<std::uint8_t>(call, 2 * span);
-  std::uint8_t* const from = room + 1;
-  std::transform(text.begin(), text.end(), from,
-                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
-  const std::size_t count = HalvingPasses(from, room + span + 1, n, positions);
-  return integers(positions, positions + count);
+  // The working number as limbs, twice, each with a zero limb before it and
+  // a vector of zeros after it.
+  const std::size_t count = (n + LimbDigits - 1) / LimbDigits;
+  const std::size_t span = 1 + count + VectorLimbs;
+  limb* const room = arena::Take<limb>(call, 2 * span);
+  std::fill(room, room + 2 * span, limb{0});
+  ReadLimbs(text, room + 1);
+  const std::size_t bits = HalvingPasses(room + 1, room + span + 1, count, n, positions);
+  return integers(positions, positions + bits);
 }
 
 // The doublings of BitsToDecimal over the non-empty a, in the thread's
@@ -246,6 +299,10 @@ std::string BitsToDecimal(const integers& a) {
 
 std::uint64_t halving::DigitsHalved() {
   return digitsHalved;
+}
+
+std::uint64_t halving::PassesMade() {
+  return halvingPasses;
 }
 
 }  // namespace Devedizu

@@ -2,9 +2,10 @@
 // at a time, on texts and numbers of every length up to some hundreds of
 // digits and around every multiple of the widths that the passes work in,
 // from both ends of the text. Leading zeros, characters that are no digits,
-// "" and texts of zeros alone among them. A build runs whichever of its
-// loops the processor takes: the AVX2 clone in the release build on a
-// processor with AVX2, the baseline in the baseline build and elsewhere.
+// "" and texts of zeros alone among them; one halving pass per bit. A build
+// runs whichever of its loops the processor takes: the AVX2 clone in the
+// release build on a processor with AVX2, the baseline in the baseline build
+// and elsewhere.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "digit_by_digit.hpp"
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
+#include "halving_count.hpp"
 
 namespace conversiontest {
 
@@ -92,11 +94,15 @@ TEST(DecimalConversions, TextsOfEveryLengthAndShapeGiveGmpsBits) {
   for (const std::size_t n : Lengths()) {
     for (const std::string& text : Texts(n, random)) {
       SCOPED_TRACE(std::to_string(n) + " characters: \"" + text + '"');
+      const std::uint64_t passesBefore = Devedizu::halving::PassesMade();
       const integers bits = Devedizu::DecimalToBits(text);
+      const std::uint64_t passes = Devedizu::halving::PassesMade() - passesBefore;
       ASSERT_EQ(bits, GmpBitsOf(DigitsOnly(text)));
       if (n <= StepsUpTo) {
         ASSERT_EQ(bits, digitbydigit::HalvedToBits(text));
       }
+      ASSERT_EQ(passes, bits.empty() ? 0 : static_cast<std::uint64_t>(bits.back()) + 1)
+          << "not one halving pass per bit";
     }
   }
 }
