@@ -20,23 +20,21 @@ int DigitValue(char c) {
   return value < 10 ? static_cast<int>(value) : 0;
 }
 
-// The doubling loop works through the digits a block at a time, so that a
-// pass ends on a whole block rather than on a scalar tail; the bytes past the
-// last digit take the overrun.
-constexpr std::size_t DigitBlock = 64;
-
 // The digits gone over by this thread's halving passes, and the passes.
 thread_local std::uint64_t digitsHalved = 0;
 thread_local std::uint64_t halvingPasses = 0;
 
 // ---- Limbs -------------------------------------------------------------------
 
-// The halving passes hold the working number nine decimal digits to a limb,
-// base 10^9, the most significant limb first: a pass still halves the whole
-// number once, but over a ninth of the places that one digit a byte takes,
-// and a vector of eight limbs carries 72 digits where one of 32 bytes carried
-// 32. Nine digits is the most that a 32-bit limb holds with 10^9 < 2^31, so
-// that a limb is a signed 32-bit value, which every vector unit shifts.
+// The passes hold the working number nine decimal digits to a limb, base
+// 10^9, the most significant limb first: a pass still halves or doubles the
+// whole number once, but over a ninth of the places that one digit a byte
+// takes, and a vector of eight limbs carries 72 digits where one of 32 bytes
+// carried 32. Nine digits is the most that a 32-bit limb holds with a limb
+// doubled plus a carry below 2 * 10^9 < 2^31, so that every limb a pass
+// reads or makes is a signed 32-bit value. A pass's choices are then the
+// sign of a difference, an arithmetic shift, which every vector unit has and
+// which every compiler keeps in the vector registers.
 using limb = std::int32_t;
 constexpr std::size_t LimbDigits = 9;
 constexpr limb LimbBase = 1000000000;
@@ -66,6 +64,26 @@ std::size_t ReadLimbs(std::string_view digits, limb* limbs) {
     limbs[k] = value;
   }
   return count;
+}
+
+// The decimal digits of a limb, "0" being one.
+std::size_t DigitCount(limb value) {
+  std::size_t digits = 1;
+  for (; value >= 10; value /= 10)
+    ++digits;
+  return digits;
+}
+
+// Writes limbs[0..count) as decimal digits into text: the first limb in
+// `width` digits, zeros in front, and each other in nine.
+void WriteLimbs(const limb* limbs, std::size_t count, std::size_t width, char* text) {
+  for (std::size_t k = 0; k < count; ++k) {
+    limb value = limbs[k];
+    const std::size_t digits = k == 0 ? width : LimbDigits;
+    for (std::size_t i = digits; i-- > 0; value /= 10)
+      text[i] = static_cast<char>('0' + value % 10);
+    text += digits;
+  }
 }
 
 // ---- Halving -----------------------------------------------------------------
@@ -143,42 +161,49 @@ std::size_t HalvingPasses(limb* from, limb* to, std::size_t n, std::size_t digit
 
 // ---- Doubling ----------------------------------------------------------------
 
-// Doubles the digit values t[0..n) in place, t[n] being the carry-in as a
-// digit (5 or more for a carry), and writes up to a block past the last
-// digit: every digit becomes twice itself less 10 when it is 5 or more, plus
-// the carry of the digit after it, which is 1 exactly when that digit is 5 or
-// more. The carry out of t[0] is not written; the caller looks at t[0] first.
-void DoubleDigits(std::uint8_t* t, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += DigitBlock)
-    for (std::size_t j = 0; j < DigitBlock; ++j) {
-      const std::uint8_t d = t[i + j];
-      const std::uint8_t after = t[i + j + 1];
-      t[i + j] = static_cast<std::uint8_t>(2 * d - (d > 4 ? 10 : 0) + (after > 4 ? 1 : 0));
-    }
+// Doubles the limbs t[0..n) in place, t[n] being the carry-in as a limb (half
+// the base for a carry, 0 for none), and writes up to a vector past the last
+// limb: every limb becomes twice itself less 10^9 when it is half the base or
+// more, plus the carry of the limb after it, which is 1 exactly when that
+// limb is half the base or more. A lane whose limb is half the base or more
+// is -1 in HalfBase - 1 - limb shifted down by 31, and 0 otherwise. Each
+// vector is read whole before it is written, and the limb after it is not
+// written before the next vector is read, so the pass works in place. The
+// carry out of t[0] is not written; the caller looks at t[0] first.
+inline void DoubleLimbs(limb* t, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += VectorLimbs) {
+    limbvector self, after;
+    std::memcpy(&self, t + i, sizeof self);
+    std::memcpy(&after, t + i + 1, sizeof after);
+    const limbvector out = (HalfBase - 1 - self) >> 31;
+    const limbvector in = (HalfBase - 1 - after) >> 31;
+    const limbvector doubled = self + self - (out & LimbBase) - in;
+    std::memcpy(t + i, &doubled, sizeof doubled);
+  }
 }
 
-// A digit text as digit values, with room to grow at the front: the digits
-// are t[begin..end), end never moves, and a block of bytes follows it.
-struct digittext {
-  std::uint8_t* t;
+// A decimal number as limbs, with room to grow at the front: the limbs are
+// t[begin..end), end never moves, and a vector of limbs follows it.
+struct limbtext {
+  limb* t;
   std::size_t begin;
   std::size_t end;
 };
 
-// One doubling of the working text plus the carry: the digits change in
-// place, and a carry out of the first digit puts a 1 in front of them.
-inline void DoubleInPlace(digittext& working, bool carry) {
-  working.t[working.end] = carry ? 5 : 0;
-  const bool out = working.t[working.begin] > 4;
-  DoubleDigits(working.t + working.begin, working.end - working.begin);
+// One doubling of the working number plus the carry: the limbs change in
+// place, and a carry out of the first limb puts a 1 in front of them.
+inline void DoubleInPlace(limbtext& working, bool carry) {
+  working.t[working.end] = carry ? HalfBase : 0;
+  const bool out = working.t[working.begin] >= HalfBase;
+  DoubleLimbs(working.t + working.begin, working.end - working.begin);
   if (out) working.t[--working.begin] = 1;
 }
 
 // The doublings of BitsToDecimal, from the highest position of `a` down to
-// position 0, each with the bit of its position as the carry-in; the text
-// starts as "0" and has room for a digit in front per doubling.
+// position 0, each with the bit of its position as the carry-in; the number
+// starts as 0 and has room for a limb in front per nine digits it can reach.
 DEVEDIZU_WIDE_VECTORS
-void DoublingPasses(const integers& a, digittext& working) {
+void DoublingPasses(const integers& a, limbtext& working) {
   std::int32_t p = a.back();
   // k counts the entries not yet matched; entries are matched from the last
   // one down, each when p reaches it. The test of p only matters when the
@@ -228,22 +253,24 @@ integers HalvedIntoBits(std::string_view text) {
 // The doublings of BitsToDecimal over the non-empty a, in the thread's
 // arena.
 //
-// There are at most a.back() + 1 doublings. After j of them the text is
-// below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3); the first
-// doubling, which is the only one that can leave the "0" as it is, does not
-// lengthen it.
+// There are at most a.back() + 1 doublings. After j of them the number is
+// below 2^j, so it has at most j / 3 + 1 digits (log10 2 < 1/3), and a limb
+// for every nine of them or fewer; the first doubling, which is the only one
+// that can leave the 0 as it is, does not lengthen it.
 std::string DoubledIntoDecimal(const integers& a) {
   arena::frame call;
   const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
-  const auto maxDigits = static_cast<std::size_t>(doublings / 3 + 1);
-  std::uint8_t* const t = arena::Take<std::uint8_t>(call, maxDigits + 1 + DigitBlock);
-  digittext working{t, maxDigits - 1, maxDigits};
-  t[working.begin] = 0;  // t starts as "0": the first doubling, whose carry is the
-                         // highest bit, makes "1", and the text never has a leading zero
+  const auto maxLimbs = static_cast<std::size_t>(doublings / 3 + 1) / LimbDigits + 1;
+  limb* const t = arena::Take<limb>(call, maxLimbs + 1 + VectorLimbs);
+  std::fill(t + maxLimbs - 1, t + maxLimbs + 1 + VectorLimbs, limb{0});
+  // The number starts as 0: the first doubling, whose carry is the highest
+  // bit, makes 1, and the first limb is never 0 after it.
+  limbtext working{t, maxLimbs - 1, maxLimbs};
   DoublingPasses(a, working);
-  std::string text(working.end - working.begin, '0');
-  std::transform(t + working.begin, t + working.end, text.begin(),
-                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  const std::size_t count = working.end - working.begin;
+  const std::size_t width = DigitCount(t[working.begin]);
+  std::string text(width + (count - 1) * LimbDigits, '0');
+  WriteLimbs(t + working.begin, count, width, text.data());
   return text;
 }
 
@@ -269,18 +296,26 @@ integers DecimalToBits(std::string_view digits) {
   return result;
 }
 
+// The text's digits as limbs, doubled once in place. The first limb holds
+// the text's first digits, as many as make the rest whole limbs; a first limb
+// of fewer than nine digits stays below half the base, and its double in
+// the same number of digits, or one more with a 1 in front. A first limb of
+// nine may carry out, and a 1 goes in front as a limb of its own.
 std::string DoubleDecimal(std::string_view digits, bool carry) {
   // The empty text has no first digit for the carry to go out of.
   if (digits.empty()) return carry ? "1" : "";
   arena::frame call;
   const std::size_t n = digits.size();
-  digittext working{arena::Take<std::uint8_t>(call, 1 + n + 1 + DigitBlock), 1, 1 + n};
-  std::transform(digits.begin(), digits.end(), working.t + working.begin,
-                 [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
+  const std::size_t count = (n + LimbDigits - 1) / LimbDigits;
+  limb* const t = arena::Take<limb>(call, 1 + count + 1 + VectorLimbs);
+  std::fill(t + 1 + count, t + 1 + count + 1 + VectorLimbs, limb{0});
+  ReadLimbs(digits, t + 1);
+  limbtext working{t, 1, 1 + count};
   DoubleInPlace(working, carry);
-  std::string doubled(working.end - working.begin, '0');
-  std::transform(working.t + working.begin, working.t + working.end, doubled.begin(),
-                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  const std::size_t first = n - (count - 1) * LimbDigits;
+  const std::size_t width = working.begin == 0 ? 1 : std::max(first, DigitCount(t[working.begin]));
+  std::string doubled(width + (working.end - working.begin - 1) * LimbDigits, '0');
+  WriteLimbs(t + working.begin, working.end - working.begin, width, doubled.data());
   return doubled;
 }
 
