@@ -1,6 +1,7 @@
 // The decimal conversions: halving the digits once per bit, doubling them once per position.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "Devedizu/decimal.hpp"
@@ -88,71 +89,108 @@ void WriteLimbs(const limb* limbs, std::size_t count, std::size_t width, char* t
 
 // ---- Halving -----------------------------------------------------------------
 
-// Halves the limbs from[0..n) into to[0..n), from[-1] being the limb before
-// the first, and writes up to a vector past the last limb: every limb becomes
-// half of itself, rounded down, plus half the base when the limb before it is
-// odd, the remainder 1 entering it as 10^9. The two buffers never overlap, and
-// saying so lets the compiler load and store whole vectors without checking.
-inline void HalveLimbs(const limb* __restrict from, limb* __restrict to, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += VectorLimbs) {
+// The halving passes run Sweep of them at a time over each vector of limbs,
+// while it is in the registers, so that they go over memory once per Sweep
+// passes. One pass at a time, each pass waited for the one before it: it
+// reads the limbs before a vector's limbs across two vectors that the pass
+// before it has just stored, which the processor cannot hand on from its
+// stores, and which it then reads only once they have reached the cache.
+//
+// What a vector needs from outside itself is the parity of the limb before
+// each of its limbs, as that limb stands before each pass. After j passes, a
+// limb a with the limb p before it is a / 2^j, rounded down, plus the
+// remainders that entered it, (p mod 2^j) * 10^9 / 2^j; 10^9 / 2^j is even
+// for j up to 8, so before pass j of a sweep the limb's parity is bit j of a
+// as the sweep found it. So each vector takes its passes one after the
+// other, every pass halving every limb of it, with the remainders that
+// enter them read from the limbs before them as the sweep found them; and
+// the remainders of the last limb, the bits that the passes give, are its
+// lowest Sweep bits.
+constexpr int Sweep = 8;
+
+// Halves the limbs t[s..m) `Passes` times in place, t[s - 1] being 0 and s
+// and m whole vectors: pass j makes every limb half of itself, rounded down,
+// plus half the base when the limb before it is odd, the remainder 1 entering
+// it as 10^9. The vectors go from the last to the first, so that each reads
+// the limb before it before that limb's own vector is written.
+template <int Passes>
+inline void HalveLimbs(limb* t, std::size_t s, std::size_t m) {
+  static_assert(Passes >= 1 && Passes <= 9,
+                "before pass j a limb's parity is its bit j for j <= 8");
+  for (std::size_t i = m; i > s;) {
+    i -= VectorLimbs;
     limbvector self, before;
-    std::memcpy(&self, from + i, sizeof self);
-    std::memcpy(&before, from + i - 1, sizeof before);
-    const limbvector halved = (self >> 1) + (-(before & 1) & HalfBase);
-    std::memcpy(to + i, &halved, sizeof halved);
+    std::memcpy(&self, t + i, sizeof self);
+    std::memcpy(&before, t + i - 1, sizeof before);
+    for (int j = 0; j < Passes; ++j)
+      self = (self >> 1) + (((before << (31 - j)) >> 31) & HalfBase);
+    std::memcpy(t + i, &self, sizeof self);
   }
 }
 
-// The halving passes of DecimalToBits over the limbs from[0..n) of a text of
-// `digits` digits, the other buffer being `to`; each buffer has a limb before
-// the limbs and a vector after them, zeros. Stores the positions of the
-// 1-bits in `positions`, which has room for one per pass, and gives their
-// number.
+// The halving passes of DecimalToBits over the limbs t[0..m) of a text of
+// `digits` digits, lined up with the last limb, m a whole number of vectors
+// and t[-1] 0. Stores the positions of the 1-bits in `positions`, which has
+// room for one per pass, and gives their number.
 DEVEDIZU_WIDE_VECTORS
-std::size_t HalvingPasses(limb* from, limb* to, std::size_t n, std::size_t digits,
-                          std::int32_t* positions) {
+std::size_t HalvingPasses(limb* t, std::size_t m, std::size_t digits, std::int32_t* positions) {
+  const std::size_t last = m - 1;
+  // f, the first non-zero limb. Zeros halve to zeros, and a limb d halves to
+  // 0 only when it is 1, when the limb after it takes in half the base: so a
+  // pass moves f on by one limb at most. A pass goes from the vector of f,
+  // the limbs before it being zeros that would stay zeros.
+  std::size_t f = 0;
+  while (t[f] == 0) {
+    if (f == last) return 0;
+    ++f;
+  }
   std::size_t count = 0;
-  // The first pass runs over the leading zeros too, and the mark then moves
-  // past the limbs they fill. After it the mark stands on a non-zero limb d,
-  // which a pass halves to 0 only when it is 1, and then the limb after it
-  // takes in half the base: so a later pass moves the mark by one limb at
-  // most.
-  const auto* lead = std::find_if(from, from + n, [](limb d) { return d != 0; });
-  if (lead == from + n) return 0;
-  std::size_t start = 0;  // no limb before it is non-zero
-  // A pass from the first limb goes over the text's digits; one from a later
-  // limb over nine digits a limb.
-  const std::size_t missing = n * LimbDigits - digits;
-  // Invariant: the working number is the text's value divided by
-  // 2^position, rounded down. The test of the position stops only a text of
-  // more than 646 million digits, whose higher bits would not fit.
-  //
-  // The limb before the mark reads as the remainder entering the first
-  // limb, so it must be 0. A pass clears it in the buffer it writes, for the
-  // next pass, before it writes the limbs: so the clearing is long done when
-  // the next pass reads the limb along with the limbs after it. When the
-  // mark moves, the limb before it is the limb that became 0.
-  //
-  // The mark moves past a limb that became 0 without a branch; when that
-  // limb was the last one, the working number is zero and the loop ends.
-  from[-1] = 0;
+  std::int64_t position = 0;
   std::uint64_t halved = 0;
   std::uint64_t passes = 0;
-  for (std::int64_t position = 0; position <= MaxPosition; ++position) {
-    (to + start)[-1] = 0;
-    HalveLimbs(from + start, to + start, n - start);
-    halved += (n - start) * LimbDigits - (start == 0 ? missing : 0);
-    ++passes;
-    const auto r = static_cast<std::size_t>(from[n - 1] & 1);
-    std::swap(from, to);
-    // Stored unconditionally and kept only when the bit is 1, without a
-    // branch (positions.hpp).
-    positions[count] = static_cast<std::int32_t>(position);
-    count += r;
-    // Zeros halve to zeros, so the leading ones are still there.
-    if (position == 0) start = static_cast<std::size_t>(lead - to);
-    start += from[start] == 0 ? 1 : 0;
-    if (start == n) break;
+  // Invariant: the working number is the text's value divided by
+  // 2^position, rounded down. Stores each position unconditionally and keeps
+  // it only when its bit is 1, without a branch (positions.hpp).
+  const auto keep = [&](std::uint32_t remainders, int k) {
+    for (int j = 0; j < k; ++j) {
+      positions[count] = static_cast<std::int32_t>(position + j);
+      count += (remainders >> j) & 1;
+    }
+    position += k;
+  };
+  const auto over = [&](std::size_t s, int k) {
+    halved += static_cast<std::uint64_t>(k) * std::min(digits, (m - s) * LimbDigits);
+    passes += static_cast<std::uint64_t>(k);
+  };
+  const auto mark = [&] { return f & ~(VectorLimbs - 1); };
+  // The first pass goes over every limb, the leading zeros too.
+  keep(static_cast<std::uint32_t>(t[last]), 1);
+  HalveLimbs<1>(t, 0, m);
+  over(0, 1);
+  while (f < last && t[f] == 0)
+    ++f;
+  // While a limb before the last is not zero, the number is at least 10^9
+  // and has 30 bits or more; the last limb alone has as many passes left as
+  // it has bits, and no sweep halves a number that a pass of it made zero.
+  // The test of the position stops only a text of more than 646 million
+  // digits, whose higher bits would not fit.
+  while (position + Sweep - 1 <= MaxPosition &&
+         (f < last || std::bit_width(static_cast<std::uint32_t>(t[last])) >= Sweep)) {
+    const std::size_t s = mark();
+    keep(static_cast<std::uint32_t>(t[last]), Sweep);
+    HalveLimbs<Sweep>(t, s, m);
+    over(s, Sweep);
+    while (f < last && t[f] == 0)
+      ++f;
+  }
+  // The last bits of the last limb one pass at a time, and those next to the
+  // highest position.
+  while (position <= MaxPosition && (f < last || t[last] != 0)) {
+    const std::size_t s = mark();
+    keep(static_cast<std::uint32_t>(t[last]), 1);
+    HalveLimbs<1>(t, s, m);
+    over(s, 1);
+    if (f < last && t[f] == 0) ++f;
   }
   digitsHalved += halved;
   halvingPasses += passes;
@@ -239,14 +277,16 @@ integers HalvedIntoBits(std::string_view text) {
   std::int32_t* const positions = arena::Take<std::int32_t>(
       call, n < MostPositions / PositionsPerDigit ? n * PositionsPerDigit : MostPositions);
 
-  // The working number as limbs, twice, each with a zero limb before it and
-  // a vector of zeros after it.
+  // The working number as limbs lined up with the end of whole vectors,
+  // zeros in front of them, and a vector of zeros before those; so every
+  // vector is aligned as the arena aligns its blocks.
   const std::size_t count = (n + LimbDigits - 1) / LimbDigits;
-  const std::size_t span = 1 + count + VectorLimbs;
-  limb* const room = arena::Take<limb>(call, 2 * span);
-  std::fill(room, room + 2 * span, limb{0});
-  ReadLimbs(text, room + 1);
-  const std::size_t bits = HalvingPasses(room + 1, room + span + 1, count, n, positions);
+  const std::size_t m = (count + VectorLimbs - 1) / VectorLimbs * VectorLimbs;
+  limb* const room = arena::Take<limb>(call, VectorLimbs + m);
+  std::fill(room, room + VectorLimbs + m - count, limb{0});
+  limb* const t = room + VectorLimbs;
+  ReadLimbs(text, t + m - count);
+  const std::size_t bits = m == 0 ? 0 : HalvingPasses(t, m, n, positions);
   return integers(positions, positions + bits);
 }
 
@@ -281,11 +321,10 @@ std::string DoubledIntoDecimal(const integers& a) {
 // Halving a decimal text yields its lowest bit as the remainder, so each pass
 // over the digits gives one bit, from position 0 upward.
 //
-// A pass works out every digit side by side: the remainder that enters a
-// digit is the parity of the digit before it, as that digit stood before the
-// pass, so no digit waits for the one before it. Each pass reads the working
-// number from one buffer and writes the halved number to the other, and the
-// two change roles for the next pass.
+// A pass works out every limb side by side: the remainder that enters a
+// limb is the parity of the limb before it, as that limb stood before the
+// pass, so no limb waits for the one before it. The passes change the
+// working number in place, going from its last limb to its first.
 //
 // The stopwatch reports once the arena's frame is closed, so that a report
 // writer of the host's may call the library again.

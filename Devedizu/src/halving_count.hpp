@@ -13,10 +13,10 @@
 namespace Devedizu::halving {
 
 // A pass goes over whole groups of this many digits, lined up with the
-// text's last digit: the group that holds the first non-zero digit may hold
-// up to this many less one zeros before it, which the later passes go over
-// too.
-inline constexpr std::size_t DigitsPerGroup = 9;
+// text's last digit (a vector of eight limbs of nine): the group that holds
+// the first non-zero digit may hold up to this many less one zeros before
+// it, which the later passes go over too.
+inline constexpr std::size_t DigitsPerGroup = 72;
 
 // The digits of the text that the passes have gone over.
 std::uint64_t DigitsHalved();

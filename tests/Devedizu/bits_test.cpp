@@ -196,10 +196,14 @@ TEST(DecimalToBits, MakesOnePassPerBitAndGoesOverLeadingZerosOnce) {
       {60000, "7", {0, 1, 2}},
       {5000, "1024", {10}},
       {0, "1024", {10}},
-      {7, "1", {0}},  // the zeros and the digit in one group
+      {7, "1", {0}},  // the zeros and the digit in one limb, or not
       {8, "1", {0}},
       {9, "1", {0}},
       {10, "1", {0}},
+      {70, "1024", {10}},  // the zeros and the number in one group, or not
+      {71, "1024", {10}},
+      {72, "1024", {10}},
+      {73, "1024", {10}},
       {60000, "", {}},  // zeros alone: no pass
       {0, "", {}},
       {3, std::string(100, '9'), Devedizu::DecimalToBits(std::string(100, '9'))},
