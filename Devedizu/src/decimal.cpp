@@ -44,9 +44,10 @@ constexpr limb HalfBase = LimbBase / 2;
 // Eight limbs side by side, as the compiler's own vector type: one register
 // in the AVX2 clone, two in the baseline of x86-64 and of 64-bit ARM. A pass
 // works through whole vectors, so that it ends on a whole vector rather than
-// on a scalar tail; the limbs past the last one take the overrun. They start
-// as zeros, and every limb a pass writes stays below 10^9 when the ones it
-// reads do, so the overrun never overflows either.
+// on a scalar tail: the halving's limbs end on a whole vector, and the
+// doubling's are followed by a vector that takes the overrun. Those limbs
+// start as zeros, and every limb a pass writes stays below 10^9 when the
+// ones it reads do, so the overrun never overflows either.
 using limbvector __attribute__((vector_size(32))) = limb;
 constexpr std::size_t VectorLimbs = sizeof(limbvector) / sizeof(limb);
 
@@ -199,42 +200,75 @@ std::size_t HalvingPasses(limb* t, std::size_t m, std::size_t digits, std::int32
 
 // ---- Doubling ----------------------------------------------------------------
 
-// Doubles the limbs t[0..n) in place, t[n] being the carry-in as a limb (half
-// the base for a carry, 0 for none), and writes up to a vector past the last
-// limb: every limb becomes twice itself less 10^9 when it is half the base or
-// more, plus the carry of the limb after it, which is 1 exactly when that
-// limb is half the base or more. A lane whose limb is half the base or more
-// is -1 in HalfBase - 1 - limb shifted down by 31, and 0 otherwise. Each
-// vector is read whole before it is written, and the limb after it is not
-// written before the next vector is read, so the pass works in place. The
-// carry out of t[0] is not written; the caller looks at t[0] first.
-inline void DoubleLimbs(limb* t, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += VectorLimbs) {
+// A short number's doubling passes wait on each other as the halving passes
+// did, each reading the limbs after a vector's limbs across two vectors that
+// the pass before it has just stored; so they, too, run a few at a time over
+// each vector while it is in the registers. What a vector needs from outside
+// itself is whether the limb after each of its limbs is half the base or
+// more before each pass: the carry that enters the limb. After j passes, the
+// limb after it, a, is 2^j a plus the carries that entered it, fewer than
+// 2^j, modulo 10^9; whether that is half the base or more is bit 0 of
+// (2^(j + 1) a + twice those carries) / 10^9, rounded down, and the carries
+// cannot change it while 10^9 / 2^(j + 1) is a whole number, for j up to 8.
+// So each vector takes its passes one after the other, every pass doubling
+// every limb of it, with the carries that enter them worked out from the
+// limbs after them as the sweep found them, each doubled as often without
+// the carries that enter it. That costs a second doubling a pass, which a
+// long number's passes, no longer waiting on each other, pay for in time:
+// they go one at a time.
+
+// Doubles the limbs t[s..e) `Passes` times in place, the limbs from t[e] on
+// holding the carries that enter the last limb, and writes up to a vector
+// past it: t[e] is the sum, over the passes j, of 10^9 / 2^(j + 1) for each
+// pass that carries in, and the limbs after it are 0. Pass j makes every limb
+// twice itself less 10^9 when it is half the base or more, plus the carry of
+// the limb after it; a lane whose limb is half the base or more is -1 in
+// HalfBase - 1 - limb shifted down by 31, and 0 otherwise. Each vector is
+// read whole before it is written, and the limb after it is not written
+// before the next vector is read. A carry out of t[s] is lost; the caller
+// keeps a zero limb in front of the number for it.
+template <int Passes>
+inline void DoubleLimbs(limb* t, std::size_t s, std::size_t e) {
+  static_assert(Passes >= 1 && Passes <= 9, "the carries are those of a / 10^9 to 2^-9");
+  for (std::size_t i = s; i < e; i += VectorLimbs) {
     limbvector self, after;
     std::memcpy(&self, t + i, sizeof self);
     std::memcpy(&after, t + i + 1, sizeof after);
-    const limbvector out = (HalfBase - 1 - self) >> 31;
-    const limbvector in = (HalfBase - 1 - after) >> 31;
-    const limbvector doubled = self + self - (out & LimbBase) - in;
-    std::memcpy(t + i, &doubled, sizeof doubled);
+    for (int j = 0; j < Passes; ++j) {
+      const limbvector out = (HalfBase - 1 - self) >> 31;
+      const limbvector in = (HalfBase - 1 - after) >> 31;
+      self = self + self - (out & LimbBase) - in;
+      after = after + after - (in & LimbBase);
+    }
+    std::memcpy(t + i, &self, sizeof self);
   }
 }
 
 // A decimal number as limbs, with room to grow at the front: the limbs are
-// t[begin..end), end never moves, and a vector of limbs follows it.
+// t[begin..end), end never moves, at least one zero limb stands before
+// begin, and the carries' limb and a vector follow end.
 struct limbtext {
   limb* t;
   std::size_t begin;
   std::size_t end;
 };
 
-// One doubling of the working number plus the carry: the limbs change in
-// place, and a carry out of the first limb puts a 1 in front of them.
-inline void DoubleInPlace(limbtext& working, bool carry) {
-  working.t[working.end] = carry ? HalfBase : 0;
-  const bool out = working.t[working.begin] >= HalfBase;
-  DoubleLimbs(working.t + working.begin, working.end - working.begin);
-  if (out) working.t[--working.begin] = 1;
+// The carry that enters pass j of a sweep, as DoubleLimbs reads it after the
+// last limb.
+constexpr limb CarryIn(bool carry, int j) {
+  return (LimbBase >> (j + 1)) & -static_cast<limb>(carry);
+}
+
+// `Passes` doublings of the working number, `carries` being what DoubleLimbs
+// reads after the last limb: the limbs change in place, and a carry out of
+// the first limb makes the zero limb before it a limb of the number. Fewer
+// than 30 passes make the number less than 2^30 times larger, so it grows by
+// one limb at most.
+template <int Passes>
+inline void DoubleInPlace(limbtext& working, limb carries) {
+  working.t[working.end] = carries;
+  DoubleLimbs<Passes>(working.t, working.begin - 1, working.end);
+  if (working.t[working.begin - 1] != 0) --working.begin;
 }
 
 // The doublings of BitsToDecimal, from the highest position of `a` down to
@@ -248,16 +282,31 @@ void DoublingPasses(const integers& a, limbtext& working) {
   // invariant is broken: an entry that is not below the one matched before,
   // or is negative, is never reached, and p must not go below 0 waiting for it.
   std::size_t k = a.size();
-  while (k > 0 && p >= 0) {
-    const bool bit = p == a[k - 1];
-    if (bit) --k;
-    DoubleInPlace(working, bit);
+  // Without a branch: the bits of a sweep are as random as the number's, and
+  // a branch on each would be mispredicted half the time.
+  const auto carry = [&] {
+    const bool bit = (k > 0) & (p == a[k > 0 ? k - 1 : 0]);
+    k -= bit ? 1 : 0;
     --p;
-  }
-  // The doublings for the positions below the lowest entry.
+    return bit;
+  };
+  const auto sweep = [&]<int Passes>() {
+    limb carries = 0;
+    for (int j = 0; j < Passes; ++j)
+      carries += CarryIn(carry(), j);
+    DoubleInPlace<Passes>(working, carries);
+  };
+  // As many passes to a sweep as paid, in time, on numbers of so many
+  // vectors: four up to 3 vectors, two up to 10, on AVX2 and on the baseline
+  // of x86-64 alike; but no more than there are positions left.
   while (p >= 0) {
-    DoubleInPlace(working, false);
-    --p;
+    const std::size_t vectors = (working.end - working.begin) / VectorLimbs + 1;
+    if (vectors <= 3 && p >= 3)
+      sweep.operator()<4>();
+    else if (vectors <= 10 && p >= 1)
+      sweep.operator()<2>();
+    else
+      sweep.operator()<1>();
   }
 }
 
@@ -301,11 +350,14 @@ std::string DoubledIntoDecimal(const integers& a) {
   arena::frame call;
   const std::int64_t doublings = std::max<std::int64_t>(0, std::int64_t{a.back()} + 1);
   const auto maxLimbs = static_cast<std::size_t>(doublings / 3 + 1) / LimbDigits + 1;
-  limb* const t = arena::Take<limb>(call, maxLimbs + 1 + VectorLimbs);
-  std::fill(t + maxLimbs - 1, t + maxLimbs + 1 + VectorLimbs, limb{0});
+  // A zero limb in front of the most limbs the number reaches, and after
+  // them the carries' limb and a vector.
+  const std::size_t end = 1 + maxLimbs;
+  limb* const t = arena::Take<limb>(call, end + 1 + VectorLimbs);
+  std::fill(t, t + end + 1 + VectorLimbs, limb{0});
   // The number starts as 0: the first doubling, whose carry is the highest
   // bit, makes 1, and the first limb is never 0 after it.
-  limbtext working{t, maxLimbs - 1, maxLimbs};
+  limbtext working{t, end - 1, end};
   DoublingPasses(a, working);
   const std::size_t count = working.end - working.begin;
   const std::size_t width = DigitCount(t[working.begin]);
@@ -346,11 +398,13 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
   arena::frame call;
   const std::size_t n = digits.size();
   const std::size_t count = (n + LimbDigits - 1) / LimbDigits;
-  limb* const t = arena::Take<limb>(call, 1 + count + 1 + VectorLimbs);
-  std::fill(t + 1 + count, t + 1 + count + 1 + VectorLimbs, limb{0});
+  const std::size_t end = 1 + count;
+  limb* const t = arena::Take<limb>(call, end + 1 + VectorLimbs);
+  t[0] = 0;
+  std::fill(t + end, t + end + 1 + VectorLimbs, limb{0});
   ReadLimbs(digits, t + 1);
-  limbtext working{t, 1, 1 + count};
-  DoubleInPlace(working, carry);
+  limbtext working{t, 1, end};
+  DoubleInPlace<1>(working, CarryIn(carry, 0));
   const std::size_t first = n - (count - 1) * LimbDigits;
   const std::size_t width = working.begin == 0 ? 1 : std::max(first, DigitCount(t[working.begin]));
   std::string doubled(width + (working.end - working.begin - 1) * LimbDigits, '0');
@@ -359,10 +413,10 @@ std::string DoubleDecimal(std::string_view digits, bool carry) {
 }
 
 // Horner's scheme from the highest position down: one doubling per position,
-// with the bit of that position as the carry-in. The text is built in place:
-// a doubling works out every digit side by side, since the carry that enters
-// a digit is decided by whether the digit after it is 5 or more, and a carry
-// out of the first digit puts a 1 in front.
+// with the bit of that position as the carry-in. The number is built in
+// place: a doubling works out every limb side by side, since the carry that
+// enters a limb is decided by whether the limb after it is half the base or
+// more, and a carry out of the first limb puts a 1 in front.
 std::string BitsToDecimal(const integers& a) {
   StopWatch("");
   if (a.empty()) return "0";
