@@ -51,10 +51,10 @@ constexpr limb HalfBase = LimbBase / 2;
 using limbvector __attribute__((vector_size(32))) = limb;
 constexpr std::size_t VectorLimbs = sizeof(limbvector) / sizeof(limb);
 
-// The limbs of digits[0..n): ceil(n / 9) of them, the last nine digits in the
-// last limb and the first n - 9 (count - 1) in the first, so that the limbs
-// line up with the text's last digit. Gives their number.
-std::size_t ReadLimbs(std::string_view digits, limb* limbs) {
+// Writes the limbs of digits[0..n) into limbs: ceil(n / 9) of them, the last
+// nine digits in the last limb and the first n - 9 (count - 1) in the first,
+// so that the limbs line up with the text's last digit.
+void ReadLimbs(std::string_view digits, limb* limbs) {
   const std::size_t n = digits.size();
   const std::size_t count = (n + LimbDigits - 1) / LimbDigits;
   std::size_t c = 0;
@@ -65,7 +65,6 @@ std::size_t ReadLimbs(std::string_view digits, limb* limbs) {
       value = 10 * value + DigitValue(digits[c]);
     limbs[k] = value;
   }
-  return count;
 }
 
 // The decimal digits of a limb, "0" being one.
@@ -213,9 +212,9 @@ std::size_t HalvingPasses(limb* t, std::size_t m, std::size_t digits, std::int32
 // So each vector takes its passes one after the other, every pass doubling
 // every limb of it, with the carries that enter them worked out from the
 // limbs after them as the sweep found them, each doubled as often without
-// the carries that enter it. That costs a second doubling a pass, which a
-// long number's passes, no longer waiting on each other, pay for in time:
-// they go one at a time.
+// the carries that enter it. That costs a second doubling a pass; the passes
+// over a long number wait less on each other than they cost, and go one at
+// a time.
 
 // Doubles the limbs t[s..e) `Passes` times in place, the limbs from t[e] on
 // holding the carries that enter the last limb, and writes up to a vector
@@ -296,9 +295,10 @@ void DoublingPasses(const integers& a, limbtext& working) {
       carries += CarryIn(carry(), j);
     DoubleInPlace<Passes>(working, carries);
   };
-  // As many passes to a sweep as paid, in time, on numbers of so many
-  // vectors: four up to 3 vectors, two up to 10, on AVX2 and on the baseline
-  // of x86-64 alike; but no more than there are positions left.
+  // As many passes to a sweep as paid in time on numbers of so many vectors:
+  // four up to 3 vectors and two up to 10 paid with AVX2, and cost the
+  // baseline of x86-64 nothing that showed; but no more than there are
+  // positions left.
   while (p >= 0) {
     const std::size_t vectors = (working.end - working.begin) / VectorLimbs + 1;
     if (vectors <= 3 && p >= 3)
