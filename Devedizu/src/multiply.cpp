@@ -87,14 +87,13 @@
 #include "add.hpp"
 #include "arena.hpp"
 #include "positions.hpp"
+#include "product_lists.hpp"
 #include "product_tree.hpp"
+#include "product_ways.hpp"
 #include "subtract.hpp"
 
 namespace Devedizu {
 namespace positions {
-
-constinit thread_local ways taken = {0, 0, 0, 0};
-
 namespace {
 
 // ---- The split and the cut ---------------------------------------------------

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "Devedizu/integers.hpp"
 
@@ -39,18 +38,5 @@ inline constexpr splitting TreeOnly = {~std::size_t{0}, true};
 // the tree's, up to entries times positions: for tests on factors that span
 // a few times their entries.
 integers MultiplyWith(const integers& a, const integers& b, splitting how);
-
-// How many products this thread has made by each way, counted as each
-// begins (a split that the sums turn down counts as the tree's), so that a
-// test knows which ways a product took; and how often a stack of the tree's
-// partial sums had to grow, which on canonical factors it never has (their
-// room is worked out before the first sum).
-struct ways {
-  std::uint64_t trees;
-  std::uint64_t splits;
-  std::uint64_t cuts;
-  std::uint64_t grown;
-};
-extern constinit thread_local ways taken;
 
 }  // namespace Devedizu::positions

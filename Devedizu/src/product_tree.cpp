@@ -43,47 +43,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <span>
-#include <stdexcept>
 
 #include "add.hpp"
 #include "arena.hpp"
 #include "kernels/choice.hpp"
-#include "multiply.hpp"
 #include "positions.hpp"
-#include "targets.hpp"
+#include "product_lists.hpp"
+#include "product_ways.hpp"
 
 namespace Devedizu::positions {
 
-[[noreturn]] void ProductTooLarge() {
-  throw std::overflow_error("MultiplyBits: the product needs a position above MaxPosition");
-}
-
 namespace {
-
-// to[0..n) = from[0..n) + by, in whole blocks that run into the slack of
-// both (AddToEach's blocks, positions.hpp, modulo 2^32), for the sums and
-// parts that the tree and the split move up and down, whose entries stay
-// from 0 to MaxPosition + 1. The tree copies about as many entries as its
-// additions read: compiled here for the widest vectors (targets.hpp), and
-// with no entry read ahead of the loop, each block is one load, one
-// addition and one store, where AddToEach inlined into the tree came out
-// part vector and part scalar. The two block loops stay apart because each
-// compiles best where it is: AddToEach's written like this one made GCC's
-// battery pass 10 % longer in instructions, and this one written like
-// AddToEach's made the product 10 to 15 % slower.
-DEVEDIZU_WIDE_VECTORS
-void MoveByBlocks(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to) {
-  const auto step = static_cast<std::uint32_t>(by);
-  for (std::size_t i = 0; i < n; i += Block) {
-    std::uint32_t block[Block];
-    std::memcpy(block, from + i, sizeof block);
-    for (std::uint32_t& entry : block)
-      entry += step;
-    std::memcpy(to + i, block, sizeof block);
-  }
-}
 
 // A partial sum on a counter's stack: where it starts, its length, and how
 // many copies it adds up.
@@ -273,7 +244,7 @@ void PushPair(arena::frame& f, const treework& w, counter& c, std::size_t j) {
   const pairsum sum = two && w.canonical ? w.made[GapAt(shifts, j) % PairGaps] : pairsum{};
   if (sum.entries != nullptr) {
     RoomFor(f, c, sum.length);
-    MoveByBlocks(sum.entries, sum.length, shifts[j], c.stack + c.top);
+    MoveBy(sum.entries, sum.length, shifts[j], c.stack + c.top);
     CheckTop(c.stack + c.top, sum.length);
     Push(c, sum.length, 2);
   } else if (two) {
@@ -303,7 +274,7 @@ bool PushQuad(arena::frame& f, const treework& w, counter& c, std::size_t q) {
     const std::int32_t* const sum = w.quads.sums + slot * w.quads.room;
     const std::size_t length = w.quads.lengths[slot];
     RoomFor(f, c, length);
-    MoveByBlocks(sum, length, w.shifts[j], c.stack + c.top);
+    MoveBy(sum, length, w.shifts[j], c.stack + c.top);
     CheckTop(c.stack + c.top, length);
     Push(c, length, 4);
     return false;
@@ -378,10 +349,6 @@ std::size_t CounterRoom(std::size_t quads, std::size_t copies, std::size_t other
 }
 
 }  // namespace
-
-void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to) {
-  MoveByBlocks(from, n, by, to);
-}
 
 // On the kernels the copies go to two counters in step: the first half of
 // the quads to one, the rest to the other, so that each addition of one has
@@ -473,7 +440,7 @@ made Tree(arena::frame& f, list a, list b, bool canonical) {
         for (std::size_t t = 0; t < both; ++t) {
           const std::uint32_t key = quads.keys[k + t];
           const pairsum first = w.made[key & 31], second = w.made[(key >> 5) & 31];
-          MoveByBlocks(second.entries, second.length, key >> 10, upper[t]);
+          MoveBy(second.entries, second.length, key >> 10, upper[t]);
           pending[t] = {first.entries, first.length, upper[t], second.length, sums[t]};
         }
         const std::array<std::size_t, 2> lengths =
