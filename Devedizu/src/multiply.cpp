@@ -128,8 +128,7 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   const std::size_t room1 =
       static_cast<std::size_t>(std::int64_t{sa.back()} + sb.back() + 2 - a.front() - b.front());
   const std::size_t room = ProductRoom(a0, b0) + ProductRoom(a1, b1) + room1;
-  std::int32_t* const out = arena::Take<std::int32_t>(f, room + Slack);
-  arena::frame parts(f);
+  auto [out, parts] = arena::ResultThenParts<std::int32_t>(f, room + Slack);
   const made z0 = Product(parts, a0, b0, how);
   const made z2 = Product(parts, a1, b1, how);
   const made p = Product(parts, sa, sb, how);
@@ -186,8 +185,8 @@ made Cut(arena::frame& f, list wide, list narrow, const splitting& how) {
   std::array<std::size_t, 2> room = {0, 0};
   ForEachWindow(wide, w,
                 [&](list window, std::uint64_t k) { room[k % 2] += ProductRoom(window, narrow); });
-  std::int32_t* const out = arena::Take<std::int32_t>(f, room[0] + room[1] + Slack);
-  arena::frame windows(f);
+  auto product = arena::ResultThenParts<std::int32_t>(f, room[0] + room[1] + Slack);
+  arena::frame& windows = product.parts;
   const std::array<std::int32_t*, 2> sides = {Working(windows, room[0]).data(),
                                               Working(windows, room[1]).data()};
   std::array<std::size_t, 2> length = {0, 0};
@@ -197,6 +196,7 @@ made Cut(arena::frame& f, list wide, list narrow, const splitting& how) {
     CopyEntries(z.data(), z.size(), sides[k % 2] + length[k % 2]);
     length[k % 2] += z.size();
   });
+  std::int32_t* const out = product.result;
   const std::size_t total = AddInto(sides[0], length[0], sides[1], length[1], out);
   CheckTop(out, total);
   return {out, total};
