@@ -588,6 +588,23 @@ std::array<std::size_t, 2> StackRooms(const treework& w, deal d) {
   return {first.room, second.room};
 }
 
+// The two counters with stacks of the rooms given, the last blocks taken
+// from f, the first's and then the second's, and what the walk may still do
+// with f: grow them. f takes nothing after them, so the second, which alone
+// grows, grows in place while its chunk has the room, and the product, made
+// on it, is the last block of f.
+struct stacks {
+  counter first;
+  counter second;
+  arena::tail grow;
+};
+
+stacks TakeStacks(arena::frame& f, std::array<std::size_t, 2> rooms) {
+  return {{arena::Take<std::int32_t>(f, rooms[0]), rooms[0]},
+          {arena::Take<std::int32_t>(f, rooms[1]), rooms[1]},
+          arena::tail{f}};
+}
+
 // Every copy through the counters (the essay), the product on top of the
 // second's stack. On the kernels the copies go to two counters in step: the
 // first half of the quads to one, the rest to the other, and each pair of
@@ -601,12 +618,10 @@ made Count(arena::frame& f, const treework& w) {
   const deal d = {w.canonical ? w.shifts.size() / 4 / 2 : 0, w.shifts.size()};
   const std::array<std::size_t, 2> rooms =
       w.canonical ? StackRooms(w, d) : std::array<std::size_t, 2>{0, 4 * (n + Slack)};
-  // The stacks are the last blocks taken from f: the second, which alone
-  // grows, grows in place while its chunk has the room.
-  counter first{arena::Take<std::int32_t>(f, rooms[0]), rooms[0]};
-  counter second{arena::Take<std::int32_t>(f, rooms[1]), rooms[1]};
-  const adding p = {w, arena::tail{f}};
-  Walk(p, first, second, d);
+  stacks s = TakeStacks(f, rooms);
+  counter& first = s.first;
+  counter& second = s.second;
+  Walk(adding{w, s.grow}, first, second, d);
   const partial last = second.sums[0];
   if (first.depth == 0) return {second.stack + last.at, last.length};
   const partial other = first.sums[0];
