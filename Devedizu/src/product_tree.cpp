@@ -361,6 +361,8 @@ void Room(const adding& p, counter& c, std::size_t entries) {
   const std::size_t need = c.top + entries + Slack;
   if (need <= c.room) return;
   ++taken.grown;
+  // By half as much again at least, so that a stack that grows sum by sum
+  // on the general path moves a few times only where its chunk is full.
   const std::size_t more = std::max(need, c.room + c.room / 2);
   c.stack = arena::Grow(p.grow, c.stack, c.room, c.top, more);
   c.room = more;
