@@ -72,9 +72,11 @@
 // Working storage: every list comes from the thread's arena (arena.hpp),
 // with the slack after it that the additions read ahead into. A product
 // hands back its list in the frame it is given, and makes its parts in a
-// frame of its own inside it, given back when it returns: the storage of a
-// split is a few times its factors' entries on each level of the recursion,
-// and the levels halve, so the whole is a few times the product's.
+// frame of its own inside it, given back when it returns; the list's room is
+// taken first, since the frame takes nothing while the parts' is open
+// (arena::ResultThenParts). The storage of a split is a few times its
+// factors' entries on each level of the recursion, and the levels halve, so
+// the whole is a few times the product's.
 
 #include "Devedizu/multiply.hpp"
 
