@@ -44,12 +44,17 @@
 // So a tree runs in three phases, each a routine: the sums of the pairs whose
 // gap comes again (MakePairSums), then those of the quads whose pattern comes
 // again (MakeQuadSums), both for canonical factors only, and then the
-// counters, which take every copy (Count). The counters' walk is written
-// once, over what a pass does with a sum: the pass that adds makes the sums;
-// the pass that bounds, run first on canonical factors, only bounds each
-// sum's length, and what it finds each stack held at most is that stack's
-// room, taken before the first sum is made. The stacks are the last blocks
-// the tree takes from its frame, and the product is made on the second.
+// counters, which take every copy (Count). The counters' walk is one
+// template over what a pass does with a sum: the pass that adds makes the
+// sums; the pass that bounds, run first on canonical factors, gives each sum
+// the most entries that a sum of its copies can have. Both push, add and
+// fold in the same order (where the pass that adds moves up a sum made once,
+// the pass that bounds takes the room of the additions it stands for), and
+// no sum is longer than its bound, so the most that the pass that bounds
+// finds a stack holding is room enough for the pass that adds: that is the
+// stack's room, taken before the first sum, and the stack never grows. The
+// stacks are the last blocks the tree takes from its frame, and the product
+// is made on the second.
 
 #include "product_tree.hpp"
 
