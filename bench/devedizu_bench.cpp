@@ -18,6 +18,7 @@
 #include "gmp_battery.hpp"
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
+#include "page_faults.hpp"
 
 namespace {
 
@@ -487,13 +488,23 @@ std::pair<integers, integers> CaseOperands(const benchmark::State& state) {
   return {Sparse(state.range(0), state.range(1), 1), Sparse(state.range(0), state.range(1), 2)};
 }
 
+// ours(a, b) timed, after a first call, with the minor page faults per call
+// ("faults") beside the time.
+template <typename Ours>
+void OursOnThese(benchmark::State& state, const integers& a, const integers& b, Ours ours) {
+  benchmark::DoNotOptimize(ours(a, b));
+  {
+    const pagefaults::counter faults(state);
+    for (auto _ : state)
+      benchmark::DoNotOptimize(ours(a, b));
+  }
+  state.counters["entries"] = static_cast<double>(a.size() + b.size());
+}
+
 template <typename Ours>
 void OursOn(benchmark::State& state, Ours ours) {
   const auto [a, b] = CaseOperands(state);
-  benchmark::DoNotOptimize(ours(a, b));
-  for (auto _ : state)
-    benchmark::DoNotOptimize(ours(a, b));
-  state.counters["entries"] = static_cast<double>(a.size() + b.size());
+  OursOnThese(state, a, b, ours);
 }
 
 template <typename Gmp>
@@ -532,23 +543,30 @@ void Span16(benchmark::internal::Benchmark* b) {
 
 constexpr std::uint64_t ShiftCount = 1000;
 
-BENCHMARK_CAPTURE(OursOn, AddBits, Devedizu::AddBits)->Apply(Bitwise30);
+// The form of a routine that gives its result as a new array, out of its
+// overloads.
+using binary = integers (*)(const integers&, const integers&);
+constexpr binary Returned(binary routine) {
+  return routine;
+}
+
+BENCHMARK_CAPTURE(OursOn, AddBits, Returned(Devedizu::AddBits))->Apply(Bitwise30);
 BENCHMARK_CAPTURE(GmpOn, mpz_add, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_add(r, a, b);
 })->Apply(Bitwise30);
-BENCHMARK_CAPTURE(OursOn, MultiplyBits, Devedizu::MultiplyBits)->Apply(Product29);
+BENCHMARK_CAPTURE(OursOn, MultiplyBits, Returned(Devedizu::MultiplyBits))->Apply(Product29);
 BENCHMARK_CAPTURE(GmpOn, mpz_mul, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_mul(r, a, b);
 })->Apply(Product29);
-BENCHMARK_CAPTURE(OursOn, OrBits, Devedizu::OrBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, OrBits, Returned(Devedizu::OrBits))->Apply(Bitwise30);
 BENCHMARK_CAPTURE(GmpOn, mpz_ior, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_ior(r, a, b);
 })->Apply(Bitwise30);
-BENCHMARK_CAPTURE(OursOn, AndBits, Devedizu::AndBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, AndBits, Returned(Devedizu::AndBits))->Apply(Bitwise30);
 BENCHMARK_CAPTURE(GmpOn, mpz_and, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_and(r, a, b);
 })->Apply(Bitwise30);
-BENCHMARK_CAPTURE(OursOn, XorBits, Devedizu::XorBits)->Apply(Bitwise30);
+BENCHMARK_CAPTURE(OursOn, XorBits, Returned(Devedizu::XorBits))->Apply(Bitwise30);
 BENCHMARK_CAPTURE(GmpOn, mpz_xor, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_xor(r, a, b);
 })->Apply(Bitwise30);
@@ -558,6 +576,64 @@ BENCHMARK_CAPTURE(OursOn, ShiftUpBits, [](const integers& a, const integers&) {
 BENCHMARK_CAPTURE(GmpOn, mpz_mul_2exp, [](mpz_t r, mpz_t a, mpz_t) {
   mpz_mul_2exp(r, a, ShiftCount);
 })->Apply(Bitwise30);
+// --- Big results in a loop ---------------------------------------------------
+//
+// Results of millions of entries, made call after call, as a loop over big
+// sets makes them: range 0 and range 1 entries below 2^range 2. The time per
+// call beside the minor page faults per call ("faults"), since a first touch
+// of a page costs more than the entries written on it.
+std::pair<integers, integers> BigOperands(const benchmark::State& state) {
+  return {Sparse(state.range(0), state.range(2), 1), Sparse(state.range(1), state.range(2), 2)};
+}
+
+template <typename Ours>
+void BigOn(benchmark::State& state, Ours ours) {
+  const auto [a, b] = BigOperands(state);
+  OursOnThese(state, a, b, ours);
+}
+
+void BigArgs(benchmark::internal::Benchmark* b) {
+  b->Args({1000000, 1000000, 30})->Unit(benchmark::kMillisecond);
+}
+// A short list against a long one: the result is nearly all the long one.
+void SkewedBigArgs(benchmark::internal::Benchmark* b) {
+  b->Args({100, 10000000, 30})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BigOn, OrBits, Returned(Devedizu::OrBits))->Apply(BigArgs)->Apply(SkewedBigArgs);
+BENCHMARK_CAPTURE(BigOn, AddBits, Returned(Devedizu::AddBits))->Apply(BigArgs);
+
+// The same into the caller's array, kept from one call to the next.
+using binaryInto = void (*)(const integers&, const integers&, integers&);
+constexpr binaryInto Into(binaryInto routine) {
+  return routine;
+}
+
+template <typename Ours>
+void BigInto(benchmark::State& state, Ours ours) {
+  const auto [a, b] = BigOperands(state);
+  integers kept;
+  OursOnThese(state, a, b, [&](const integers& x, const integers& y) {
+    ours(x, y, kept);
+    return kept.data();
+  });
+}
+BENCHMARK_CAPTURE(BigInto, OrBits, Into(Devedizu::OrBits))->Apply(BigArgs)->Apply(SkewedBigArgs);
+BENCHMARK_CAPTURE(BigInto, AddBits, Into(Devedizu::AddBits))->Apply(BigArgs);
+// x | y into x, the long list of the two, as x |= y makes it.
+void BM_BigOrInPlace(benchmark::State& state) {
+  const auto operands = BigOperands(state);
+  integers x = operands.second;
+  OursOnThese(state, x, operands.first, [&](const integers&, const integers& small) {
+    Devedizu::OrBits(x, small, x);
+    return x.data();
+  });
+}
+BENCHMARK(BM_BigOrInPlace)->Apply(SkewedBigArgs);
+BENCHMARK_CAPTURE(BigInto, MultiplyBits, Into(Devedizu::MultiplyBits))
+    ->Args({1000, 1000, 29})
+    ->Unit(benchmark::kMillisecond);
+
 // Two equal numbers, so that the comparison goes over every entry.
 void BM_CompareBitsEqual(benchmark::State& state) {
   const integers a = CaseOperands(state).first;
@@ -577,7 +653,7 @@ void BM_GmpCmpEqual(benchmark::State& state) {
 }
 BENCHMARK(BM_GmpCmpEqual)->Apply(Bitwise30);
 
-BENCHMARK_CAPTURE(OursOn, SubtractBits, Devedizu::SubtractBits)->Apply(Span22);
+BENCHMARK_CAPTURE(OursOn, SubtractBits, Returned(Devedizu::SubtractBits))->Apply(Span22);
 BENCHMARK_CAPTURE(GmpOn, mpz_sub, [](mpz_t r, mpz_t a, mpz_t b) {
   mpz_sub(r, a, b);
 })->Apply(Span22);

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "page_faults.hpp"
+
 namespace {
 
 using Devedizu::integers;
@@ -132,6 +134,88 @@ void Roaring(benchmark::State& state, const sets* c, const operation* o) {
   roaring_bitmap_free(y);
 }
 
+// --- A loop of big unions ------------------------------------------------------
+//
+// LoopCalls unions of the same two sets of 1M positions below 2^30, one after
+// another, as a program that works on big sets makes them: each way timed
+// per call after a first call, with its minor page faults per call after the
+// first ("faults") and those of the first call ("first_faults"). CRoaring's
+// in-place union x |= y grows x to the union in its first call and then
+// finds it holding every position already, as ours does for x |= y.
+constexpr int LoopCalls = 1000;
+const sets LoopSets = {"1M | 1M below 2^30", 1000000, 30, 1000000, 30};
+
+// Times `once` after a first call, as above.
+template <typename Once>
+void Loop(benchmark::State& state, Once once) {
+  const std::int64_t before = pagefaults::Minor();
+  once();
+  state.counters["first_faults"] = static_cast<double>(pagefaults::Minor() - before);
+  {
+    const pagefaults::counter faults(state);
+    for (auto _ : state)
+      once();
+  }
+}
+
+void LoopOursReturned(benchmark::State& state) {
+  const integers &a = Operands(LoopSets).first, &b = Operands(LoopSets).second;
+  Loop(state, [&] { benchmark::DoNotOptimize(Devedizu::OrBits(a, b)); });
+}
+
+void LoopOursIntoKept(benchmark::State& state) {
+  const integers &a = Operands(LoopSets).first, &b = Operands(LoopSets).second;
+  integers z;
+  Loop(state, [&] {
+    Devedizu::OrBits(a, b, z);
+    benchmark::DoNotOptimize(z.data());
+  });
+}
+
+void LoopOursInPlace(benchmark::State& state) {
+  const integers &a = Operands(LoopSets).first, &b = Operands(LoopSets).second;
+  integers x = a;
+  Loop(state, [&] {
+    Devedizu::OrBits(x, b, x);
+    benchmark::DoNotOptimize(x.data());
+  });
+}
+
+void LoopRoaringInPlace(benchmark::State& state) {
+  const auto& [a, b] = Operands(LoopSets);
+  roaring_bitmap_t* x = Bitmap(a);
+  roaring_bitmap_t* y = Bitmap(b);
+  Loop(state, [&] {
+    roaring_bitmap_or_inplace(x, y);
+    benchmark::DoNotOptimize(x);
+  });
+  roaring_bitmap_free(x);
+  roaring_bitmap_free(y);
+}
+
+void LoopRoaringReturned(benchmark::State& state) {
+  const auto& [a, b] = Operands(LoopSets);
+  roaring_bitmap_t* x = Bitmap(a);
+  roaring_bitmap_t* y = Bitmap(b);
+  Loop(state, [&] {
+    roaring_bitmap_t* r = roaring_bitmap_or(x, y);
+    benchmark::DoNotOptimize(r);
+    roaring_bitmap_free(r);
+  });
+  roaring_bitmap_free(x);
+  roaring_bitmap_free(y);
+}
+
+// The loop's ways, each a name after "loop/" that the table below and
+// bench/table read.
+const std::pair<const char*, void (*)(benchmark::State&)> LoopWays[] = {
+    {"ours, into a kept z: OrBits(x, y, z)", LoopOursIntoKept},
+    {"ours, in place: OrBits(x, y, x)", LoopOursInPlace},
+    {"ours, returned: z = OrBits(x, y)", LoopOursReturned},
+    {"CRoaring, in place: roaring_bitmap_or_inplace(x, y)", LoopRoaringInPlace},
+    {"CRoaring, returned: z = roaring_bitmap_or(x, y)", LoopRoaringReturned},
+};
+
 // The console's report, and at the end the table: for each case and
 // operation, our time, CRoaring's and the ratio, from the medians where the
 // runs were repeated.
@@ -141,6 +225,10 @@ class Table : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
+      if (run.benchmark_name().rfind("loop/", 0) == 0) {
+        if (run.run_type == Run::RT_Iteration) loops.push_back(run);
+        continue;
+      }
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       // name: operation/case/who, then what the library adds.
@@ -165,6 +253,17 @@ class Table : public benchmark::ConsoleReporter {
     for (const auto& [key, e] : rows)
       std::printf("%-52s %12.2f %12.2f %8.2f\n", key.c_str(), e.ours, e.roaring,
                   e.roaring > 0 ? e.ours / e.roaring : 0.0);
+    if (loops.empty()) return;
+    std::printf("\n%d unions of %s in a loop\n%-60s %12s %14s %14s\n", LoopCalls, LoopSets.name,
+                "way", "per call (ms)", "faults a call", "first call's");
+    for (const Run& run : loops) {
+      const auto counter = [&run](const char* name) {
+        const auto found = run.counters.find(name);
+        return found != run.counters.end() ? static_cast<double>(found->second) : 0.0;
+      };
+      std::printf("%-60s %12.3f %14.1f %14.0f\n", run.benchmark_name().c_str() + 5,
+                  run.GetAdjustedRealTime() / 1e3, counter("faults"), counter("first_faults"));
+    }
   }
 
  private:
@@ -174,6 +273,7 @@ class Table : public benchmark::ConsoleReporter {
     bool oursMedian = false, roaringMedian = false;
   };
   std::map<std::string, entry> times;
+  std::vector<Run> loops;
   int count = 0;
 };
 
@@ -188,6 +288,10 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark((name + "/CRoaring").c_str(), Roaring, &c, &o)
           ->Unit(benchmark::kMicrosecond);
     }
+  for (const auto& [way, run] : LoopWays)
+    benchmark::RegisterBenchmark((std::string("loop/") + way).c_str(), run)
+        ->Iterations(LoopCalls)
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Table table;

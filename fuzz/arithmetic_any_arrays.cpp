@@ -41,6 +41,36 @@ std::vector<integers> KernelResults(const integers& a, const integers& b, bool s
   return results;
 }
 
+// The forms that write into the caller's array give what `returned` holds
+// (KernelResults' sums, set operations and differences, in its order): into
+// a fresh array, and into a copy of either operand given in its place.
+void CheckOutputForms(const integers& a, const integers& b, bool smallSpan,
+                      const std::vector<integers>& returned) {
+  using into = void (*)(const integers&, const integers&, integers&);
+  struct form {
+    into routine;
+    bool swapped;
+  };
+  std::vector<form> forms = {{Devedizu::AddBits, false},    {Devedizu::OrBits, false},
+                             {Devedizu::AndBits, false},    {Devedizu::XorBits, false},
+                             {Devedizu::AndNotBits, false}, {Devedizu::AndNotBits, true}};
+  if (smallSpan) {
+    forms.push_back({Devedizu::SubtractBits, false});
+    forms.push_back({Devedizu::SubtractBits, true});
+  }
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const integers& x = forms[i].swapped ? b : a;
+    const integers& y = forms[i].swapped ? a : b;
+    integers fresh;
+    forms[i].routine(x, y, fresh);
+    integers first = x;
+    forms[i].routine(first, y, first);
+    integers second = y;
+    forms[i].routine(x, second, second);
+    if (fresh != returned[i] || first != returned[i] || second != returned[i]) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,6 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   if (product(Devedizu::positions::Chosen) != product({2, true})) std::abort();
+  // The product into a copy of its first operand, or nothing where it throws.
+  integers productInto = a;
+  try {
+    Devedizu::MultiplyBits(productInto, b, productInto);
+  } catch (const std::overflow_error&) {
+    if (productInto != a) std::abort();
+    productInto.clear();
+  }
+  if (productInto != product(Devedizu::positions::Chosen).first) std::abort();
 
   // A subtraction lists every position between its operands' lowest and
   // highest, and a division takes a step per quotient bit, so both cost in
@@ -96,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kernels::Runs(k)) continue;
     kernels::Use(k);
     std::vector<integers> results = KernelResults(a, b, smallSpan);
+    CheckOutputForms(a, b, smallSpan, results);
     if (first.empty())
       first = std::move(results);
     else if (results != first)

@@ -176,6 +176,24 @@ std::size_t AddInto(const std::int32_t* a, std::size_t m, const std::int32_t* b,
 
 // ---- The public routines -----------------------------------------------------
 
+namespace {
+
+// a + b from copies of them in storage from `call`, with the slack that the
+// merge reads ahead into (the general path uses them up), into the sum that
+// `into` gives once the copies are made: room for m + n entries and the
+// slack. Gives the length of the sum.
+template <typename Into>
+std::size_t Sum(arena::frame& call, const integers& a, const integers& b, Into into) {
+  const bool canonical = positions::BothCanonical(a, b);
+  const std::span<std::int32_t> x = positions::CopyInto(call, a);
+  const std::span<std::int32_t> y = positions::CopyInto(call, b);
+  std::int32_t* const sum = into();
+  return canonical ? positions::AddInto(x.data(), x.size(), y.data(), y.size(), sum)
+                   : positions::AddUsingUp(x.data(), x.size(), y.data(), y.size(), sum);
+}
+
+}  // namespace
+
 integers MergeBits(integers& a, integers& b) {
   const std::size_t m = a.size();
   const std::size_t n = b.size();
@@ -194,18 +212,50 @@ integers MergeBits(integers& a, integers& b) {
   return merged;
 }
 
-integers AddBits(const integers& a, const integers& b) {
+void MergeBits(integers& a, integers& b, integers& merged) {
+  const std::size_t m = a.size();
+  const std::size_t n = b.size();
+  if (m == 0 || n == 0) {
+    CopyBits(m == 0 ? b : a, merged);
+    return;
+  }
   arena::frame call;
-  // The copies, with the slack that the merge reads ahead into; the general
-  // path uses them up.
   const std::span<std::int32_t> x = positions::CopyInto(call, a);
   const std::span<std::int32_t> y = positions::CopyInto(call, b);
-  std::int32_t* const sum = positions::Working(call, a.size() + b.size()).data();
+  std::int32_t* const out = positions::Working(call, m + n).data();
+  positions::Merge(x.data(), m, y.data(), n, out);
+  // The merge is handed over before an input is used up, so that a failed
+  // allocation leaves all three as they were.
+  positions::HandTo({out, m + n}, merged);
+  if (&a != &merged) std::fill(a.begin(), a.end(), x[0]);
+  if (&b != &merged) std::fill(b.begin(), b.end(), x[0]);
+}
+
+integers AddBits(const integers& a, const integers& b) {
+  arena::frame call;
+  std::int32_t* sum = nullptr;
   const std::size_t length =
-      positions::BothCanonical(a, b)
-          ? positions::AddInto(x.data(), x.size(), y.data(), y.size(), sum)
-          : positions::AddUsingUp(x.data(), x.size(), y.data(), y.size(), sum);
-  return integers(sum, sum + length);
+      Sum(call, a, b, [&] { return sum = positions::Working(call, a.size() + b.size()).data(); });
+  return positions::Handed({sum, length});
+}
+
+// Straight into `sum` when it has the room for the merge, which the copies
+// leave free to be written, whether it is an operand or not; otherwise in the
+// thread's kept storage, and copied.
+void AddBits(const integers& a, const integers& b, integers& sum) {
+  const std::size_t room = a.size() + b.size() + positions::Slack;
+  arena::frame call;
+  if (sum.capacity() >= room) {
+    sum.resize(Sum(call, a, b, [&] {
+      sum.resize(room);
+      return sum.data();
+    }));
+    return;
+  }
+  std::int32_t* out = nullptr;
+  const std::size_t length = Sum(
+      call, a, b, [&] { return out = positions::Working(call, room - positions::Slack).data(); });
+  positions::HandTo({out, length}, sum, room);
 }
 
 }  // namespace Devedizu

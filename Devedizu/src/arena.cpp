@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
+#include <iterator>
 
 #include "console.hpp"
 
@@ -35,6 +36,13 @@ void ReleaseAtThreadExit(void* first) {
   }
 }
 
+// Forgets what the thread's calls needed, so that what comes after a
+// give-back is weighed on its own.
+void Forget(stack& s) {
+  std::fill(std::begin(s.needs), std::end(s.needs), std::size_t{0});
+  s.calls = 0;
+}
+
 // Tells the thread-exit call where the list now starts.
 void FirstChanged(const stack& s) {
   console::AtThreadExit(&ReleaseAtThreadExit, s.first);
@@ -58,20 +66,26 @@ void ReleaseAfter(stack& s, chunk* last) {
 }
 
 // A new chunk that lends at least `bytes`, linked in after the current one.
-// It grows with headroom, to a power of two at least half as large again as
-// asked and no smaller than all the chunks so far, so that the next call's
-// numbers, a few positions longer, still fit and the chunks stay few; a
-// chunk that would take the arena above the limit with its headroom is
-// sized exactly instead, and kept beyond the call only while the arena stays
-// within the limit.
+// It grows with headroom, so that the next call's numbers, a few positions
+// longer, still fit: within the limit to a power of two at least half as
+// large again as asked and no smaller than all the chunks so far, so that
+// the chunks stay few; a chunk that would take the arena above the limit
+// that way is half as large again as asked instead, since it is kept only
+// while the thread's calls need it.
 chunk* NewChunk(stack& s, std::size_t bytes) {
-  const std::size_t need = bytes + sizeof(chunk) + Alignment;
+  // No heap lends a quarter of the address space, and below it every size
+  // here stays in range.
   constexpr std::size_t Largest = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
-  const std::size_t roomy =
-      need < Largest ? std::max(std::bit_ceil(need + need / 2), s.bytes) : need;
-  const std::size_t size = s.bytes + roomy <= KeptStorageLimit ? roomy : need;
+  if (bytes >= Largest) throw std::bad_alloc();
+  const std::size_t need = bytes + sizeof(chunk) + Alignment;
+  // Never below need: a sum below a quarter of the range does not wrap, and
+  // the larger of the two tells the static analysis as much.
+  const std::size_t halfAgain = std::max(need, need + bytes / 2);
+  const std::size_t roomy = std::max(std::bit_ceil(halfAgain), s.bytes);
+  const std::size_t size = s.bytes + roomy <= KeptStorageLimit ? roomy : halfAgain;
   auto* const c = static_cast<chunk*>(::operator new(size));
   c->bytes = size;
+  c->most = 0;
   chunk*& link = s.current != nullptr ? s.current->next : s.first;
   c->next = link;
   link = c;
@@ -83,8 +97,35 @@ chunk* NewChunk(stack& s, std::size_t bytes) {
 }  // namespace
 
 void Close(stack& s) noexcept {
-  ReleaseAfter(s, nullptr);
-  s.giveBack = false;
+  // A call that ends by an exception, std::bad_alloc among them, or while
+  // one is on its way, leaves no more than the limit: the storage that the
+  // exception's handlers may need is back with the heap.
+  if (s.giveBack || std::uncaught_exceptions() > 0) {
+    ReleaseAfter(s, nullptr);
+    Forget(s);
+    s.giveBack = false;
+    return;
+  }
+  std::size_t need = 0;
+  for (chunk* c = s.first; c != nullptr; c = c->next) {
+    need += c->most;
+    c->most = 0;
+  }
+  s.needs[s.calls++ % StorageCallsRemembered] = need;
+  const std::size_t recent = *std::max_element(std::begin(s.needs), std::end(s.needs));
+  const std::size_t keep = std::max(KeptStorageLimit, recent > ~std::size_t{0} / StorageNeedFactor
+                                                          ? ~std::size_t{0}
+                                                          : StorageNeedFactor * recent);
+  // The longest run of chunks from the first that fits, the others after it
+  // given back.
+  chunk* last = nullptr;
+  std::size_t held = 0;
+  for (chunk* c = s.first; c != nullptr && held + c->bytes <= keep; c = c->next) {
+    held += c->bytes;
+    last = c;
+  }
+  ReleaseAfter(s, last);
+  if (s.bytes <= KeptStorageLimit) Forget(s);
 }
 
 void OutOfTurn() {
@@ -101,6 +142,7 @@ void* TakeFromAnotherChunk(stack& s, std::size_t bytes) {
   }
   s.current = next != nullptr ? next : NewChunk(s, bytes);
   s.used = Start(s.current) + bytes;
+  s.current->most = std::max(s.current->most, s.used);
   return reinterpret_cast<std::byte*>(s.current) + Start(s.current);
 }
 
@@ -111,7 +153,10 @@ std::size_t Bytes() {
 void GiveBack() {
   stack& s = kept;
   ReleaseAfter(s, s.current);
-  if (s.depth > 0) s.giveBack = true;
+  if (s.depth > 0)
+    s.giveBack = true;
+  else
+    Forget(s);
 }
 
 }  // namespace arena

@@ -25,12 +25,16 @@
 // Only the innermost open frame takes: a routine that has opened a frame
 // inside the one it was handed takes from its own until it closes.
 //
-// Chunks are kept for the next call when the outermost frame closes, by
-// return or by exception (a thrown std::bad_alloc included), unless the
-// thread then keeps more than KeptStorageLimit bytes, in which case all of
-// them are given back. The chunks form a list threaded through the chunks
-// themselves, so that the arena's bookkeeping allocates nothing of its own
-// and KeptStorage() counts every byte it holds. When the thread ends, the
+// When the outermost frame closes, the chunks follow the policy of
+// Devedizu/storage.hpp: within KeptStorageLimit they are all kept; above it,
+// as much as the thread's recent calls needed, the chunks taken last given
+// back first, and none after a call that ends by an exception. What a call
+// needed is counted per chunk: each chunk records the most of it that was
+// taken at once (`most`), by the take that reached furthest into it, and
+// the sum over the chunks is the call's need, recorded as the call ends. The
+// chunks form a list threaded through the chunks themselves, so that the
+// arena's bookkeeping allocates nothing of its own and KeptStorage() counts
+// every byte it holds. When the thread ends, the
 // console layer's thread-exit call gives them back (console::AtThreadExit):
 // the bookkeeping itself has no destructor, since under MinGW a thread_local
 // object's destructor runs after its storage is gone.
@@ -50,6 +54,7 @@ namespace Devedizu::arena {
 struct chunk {
   chunk* next;        // the chunk taken from after this one, or null
   std::size_t bytes;  // the whole block, header included, as allocated
+  std::size_t most;   // the most of it taken at once since the last call ended, as `used` counts
 };
 
 // One thread's arena. The chunks are used in list order: `current` is the
@@ -63,6 +68,11 @@ struct stack {
   std::size_t depth = 0;  // frames open
   std::size_t bytes = 0;  // all the chunks together, as allocated
   bool giveBack = false;  // give it all back when the outermost frame closes
+  // What the calls that ended with the arena above KeptStorageLimit needed,
+  // the last StorageCallsRemembered of them since it last went above it:
+  // the one of call k at k modulo their number.
+  std::size_t needs[StorageCallsRemembered] = {};
+  std::size_t calls = 0;
   stack() = default;
   stack(const stack&) = delete;
   stack& operator=(const stack&) = delete;
@@ -80,8 +90,15 @@ extern constinit thread_local stack kept;
 [[noreturn]] void OutOfTurn();
 
 // What the outermost frame does as it closes with the arena above the limit,
-// or asked to give it back: gives back every chunk.
+// or asked to give it back: applies the policy (above).
 void Close(stack& s) noexcept;
+
+// What it does otherwise: every chunk is kept, and the next call's need is
+// counted afresh.
+inline void Keep(stack& s) {
+  for (chunk* c = s.first; c != nullptr; c = c->next)
+    c->most = 0;
+}
 
 // A mark on the calling thread's arena, open from its construction to its
 // destruction. It holds the thread's arena, so that the frames opened inside
@@ -98,7 +115,12 @@ struct frame {
   ~frame() {
     arena->current = markChunk;
     arena->used = markUsed;
-    if (--arena->depth == 0 && (arena->giveBack || arena->bytes > KeptStorageLimit)) Close(*arena);
+    if (--arena->depth == 0) {
+      if (arena->giveBack || arena->bytes > KeptStorageLimit) [[unlikely]]
+        Close(*arena);
+      else
+        Keep(*arena);
+    }
   }
   frame(const frame&) = delete;
   frame& operator=(const frame&) = delete;
@@ -136,6 +158,7 @@ inline void* TakeBytes(frame& f, std::size_t bytes) {
     return TakeFromAnotherChunk(s, bytes);
   std::byte* const taken = reinterpret_cast<std::byte*>(s.current) + s.used;
   s.used += bytes;
+  if (s.used > s.current->most) s.current->most = s.used;
   return taken;
 }
 
@@ -172,6 +195,7 @@ T* Grow(frame& f, T* block, std::size_t had, std::size_t keep, std::size_t want)
       const std::size_t more = Rounded(want * sizeof(T)) - held;
       if (more <= spare) {
         s.used += more;
+        if (s.used > s.current->most) s.current->most = s.used;
         return block;
       }
     }

@@ -21,4 +21,8 @@ integers CopyBits(const integers& a) {
   return integers(a.begin(), a.end());
 }
 
+void CopyBits(const integers& a, integers& copy) {
+  if (&copy != &a) copy.assign(a.begin(), a.end());
+}
+
 }  // namespace Devedizu

@@ -11,17 +11,24 @@
 
 #include "Devedizu/decimal.hpp"
 #include "parse.hpp"
+#include "positions.hpp"
 
 namespace Devedizu {
 
 integers Uint64ToBits(std::uint64_t value) {
-  integers bits(static_cast<std::size_t>(std::popcount(value)));
+  integers bits;
+  Uint64ToBits(value, bits);
+  return bits;
+}
+
+void Uint64ToBits(std::uint64_t value, integers& number) {
+  const auto ones = static_cast<std::size_t>(std::popcount(value));
+  std::int32_t* const bits = positions::Overwritten(number, ones);
   // The lowest 1-bit first, each cleared once written.
-  for (std::int32_t& position : bits) {
-    position = std::countr_zero(value);
+  for (std::size_t i = 0; i < ones; ++i) {
+    bits[i] = std::countr_zero(value);
     value &= value - 1;
   }
-  return bits;
 }
 
 bool BitsToUint64(const integers& a, std::uint64_t& value) {

@@ -1,6 +1,7 @@
 // The decimal conversions: halving the digits once per bit, doubling them once per position.
 
 #include <algorithm>
+#include <span>
 
 #include "Devedizu/decimal.hpp"
 #include "Devedizu/stopwatch.hpp"
@@ -153,9 +154,8 @@ void DoublingPasses(const integers& a, digittext& working) {
 // to grow the positions. No result holds more than the positions 0 to
 // MaxPosition, whatever the length of the text. There is a pass per
 // position, so there are never more passes than room. The positions are
-// found in the arena and handed back in an array of their own length.
-integers HalvedIntoBits(std::string_view text) {
-  arena::frame call;
+// found in storage from `call`.
+std::span<const std::int32_t> HalvedIntoBits(arena::frame& call, std::string_view text) {
   constexpr std::size_t PositionsPerDigit = 4;
   constexpr std::size_t MostPositions = std::size_t{MaxPosition} + 1;
   const std::size_t n = text.size();
@@ -169,7 +169,7 @@ integers HalvedIntoBits(std::string_view text) {
   std::transform(text.begin(), text.end(), from,
                  [](char c) { return static_cast<std::uint8_t>(DigitValue(c)); });
   const std::size_t count = HalvingPasses(from, room + span + 1, n, positions);
-  return integers(positions, positions + count);
+  return {positions, count};
 }
 
 // The doublings of BitsToDecimal over the non-empty a, in the thread's
@@ -210,10 +210,19 @@ std::string DoubledIntoDecimal(const integers& a) {
 // The stopwatch reports once the arena's frame is closed, so that a report
 // writer of the host's may call the library again.
 integers DecimalToBits(std::string_view digits) {
-  StopWatch("");
-  integers result = HalvedIntoBits(digits);
-  StopWatch("bitmap");
+  integers result;
+  DecimalToBits(digits, result);
   return result;
+}
+
+void DecimalToBits(std::string_view digits, integers& number) {
+  StopWatch("");
+  {
+    arena::frame call;
+    const std::span<const std::int32_t> bits = HalvedIntoBits(call, digits);
+    number.assign(bits.begin(), bits.end());
+  }
+  StopWatch("bitmap");
 }
 
 std::string DoubleDecimal(std::string_view digits, bool carry) {

@@ -220,32 +220,35 @@ made Product(arena::frame& f, list a, list b, const splitting& how) {
 
 }  // namespace
 
-integers MultiplyWith(const integers& a, const integers& b, splitting how) {
-  if (a.empty() || b.empty()) return integers();
+made ProductIn(arena::frame& call, list a, list b, splitting how) {
+  if (a.empty() || b.empty()) return {};
   // The largest entries, not the last ones, so that an array outside the
   // contract cannot shift a copy past the 32-bit range either.
   const extent rangeA = ExtentOf(a);
   const extent rangeB = ExtentOf(b);
   if (std::int64_t{rangeA.greatest} + rangeB.greatest > MaxPosition) ProductTooLarge();
   how.threshold = std::max<std::size_t>(how.threshold, 2);
+  if (!BothCanonical(a, b)) return Tree(call, a, b, false);
+  if (std::min(a.size(), b.size()) < how.threshold) return Tree(call, a, b, true);
+  return Product(call, CopyInto(call, a), CopyInto(call, b), how);
+}
 
+integers MultiplyWith(const integers& a, const integers& b, splitting how) {
   arena::frame call;
-  made product;
-  if (!BothCanonical(a, b))
-    product = Tree(call, a, b, false);
-  else if (std::min(a.size(), b.size()) < how.threshold)
-    product = Tree(call, a, b, true);
-  else
-    product = Product(call, CopyInto(call, a), CopyInto(call, b), how);
-  return integers(product.begin(), product.end());
+  return Handed(ProductIn(call, a, b, how));
 }
 
 }  // namespace positions
 
-// ---- The public routine ------------------------------------------------------
+// ---- The public routines -----------------------------------------------------
 
 integers MultiplyBits(const integers& a, const integers& b) {
   return positions::MultiplyWith(a, b, positions::Chosen);
+}
+
+void MultiplyBits(const integers& a, const integers& b, integers& product) {
+  arena::frame call;
+  positions::HandTo(positions::ProductIn(call, a, b, positions::Chosen), product);
 }
 
 }  // namespace Devedizu

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "Devedizu/integers.hpp"
+#include "arena.hpp"
 
 namespace Devedizu::positions {
 
@@ -38,5 +41,11 @@ inline constexpr splitting TreeOnly = {~std::size_t{0}, true};
 // the tree's, up to entries times positions: for tests on factors that span
 // a few times their entries.
 integers MultiplyWith(const integers& a, const integers& b, splitting how);
+
+// a * b as MultiplyWith gives it, with its checks, for any arrays without
+// the slack: the product, with the slack after it, and its working storage
+// from `call`, where the product stays until `call` closes.
+std::span<std::int32_t> ProductIn(arena::frame& call, std::span<const std::int32_t> a,
+                                  std::span<const std::int32_t> b, splitting how);
 
 }  // namespace Devedizu::positions

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Devedizu/compare.hpp"
 #include "positions.hpp"
 
 namespace Devedizu {
@@ -37,30 +38,53 @@ bool TestBit(const integers& a, std::uint64_t position) {
 }
 
 integers SetBit(const integers& a, std::uint64_t position) {
+  integers set;
+  SetBit(a, position, set);
+  return set;
+}
+
+void SetBit(const integers& a, std::uint64_t position, integers& result) {
   if (position > static_cast<std::uint64_t>(MaxPosition))
     throw std::overflow_error("SetBit: the position is above MaxPosition");
   const auto p = static_cast<std::int32_t>(position);
   const std::size_t at = Place(a, p);
-  if (HoldsAt(a, at, p)) return a;
-  integers set(a.size() + 1);
-  const auto split = a.begin() + static_cast<std::ptrdiff_t>(at);
-  auto to = std::copy(a.begin(), split, set.begin());
-  *to++ = p;
-  std::copy(split, a.end(), to);
-  return set;
+  if (HoldsAt(a, at, p)) {
+    CopyBits(a, result);
+    return;
+  }
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  if (&result == &a) {
+    result.insert(result.begin() + offset, p);
+    return;
+  }
+  std::int32_t* const to = positions::Overwritten(result, a.size() + 1);
+  std::copy(a.begin(), a.begin() + offset, to);
+  to[at] = p;
+  std::copy(a.begin() + offset, a.end(), to + at + 1);
 }
 
 integers ClearBit(const integers& a, std::uint64_t position) {
+  integers cleared;
+  ClearBit(a, position, cleared);
+  return cleared;
+}
+
+void ClearBit(const integers& a, std::uint64_t position, integers& result) {
   // No number holds a position above MaxPosition, and an array outside the
   // contract that does keeps it: the bit counts as 0.
-  if (position > static_cast<std::uint64_t>(MaxPosition)) return a;
-  const auto p = static_cast<std::int32_t>(position);
+  const auto p = static_cast<std::int32_t>(std::min<std::uint64_t>(position, INT32_MAX));
   const std::size_t at = Place(a, p);
-  if (!HoldsAt(a, at, p)) return a;
-  integers cleared(a.size() - 1);
-  const auto split = a.begin() + static_cast<std::ptrdiff_t>(at);
-  std::copy(split + 1, a.end(), std::copy(a.begin(), split, cleared.begin()));
-  return cleared;
+  if (position > static_cast<std::uint64_t>(MaxPosition) || !HoldsAt(a, at, p)) {
+    CopyBits(a, result);
+    return;
+  }
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  if (&result == &a) {
+    result.erase(result.begin() + offset);
+    return;
+  }
+  std::int32_t* const to = positions::Overwritten(result, a.size() - 1);
+  std::copy(a.begin() + offset + 1, a.end(), std::copy(a.begin(), a.begin() + offset, to));
 }
 
 std::uint64_t BitLength(const integers& a) {

@@ -52,6 +52,7 @@
 
 #include "Devedizu/integers.hpp"
 #include "arena.hpp"
+#include "lists.hpp"
 
 namespace Devedizu::positions {
 
@@ -71,14 +72,6 @@ inline std::int32_t Saturated(std::int64_t position) {
 inline void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* to) {
   if (n > 0) std::memmove(to, from, n * sizeof(std::int32_t));
 }
-
-// The loops that run in whole blocks of Block entries (the fills, the
-// shifted copies, the runs of the complement walk), and the merge's reads
-// ahead, go past the end of an array into the Slack entries after it, which
-// every working array has.
-inline constexpr std::size_t Block = 8;
-inline constexpr std::size_t Slack = 8;
-static_assert(Slack >= Block, "a block loop that starts on the last entry ends in the slack");
 
 // Sets a[0..n) to v, and the slack after it up to a whole block, so that the
 // loop runs on whole vectors and ends on a test that repeats.
@@ -172,6 +165,11 @@ inline bool BothCanonical(std::span<const std::int32_t> a, std::span<const std::
   return IsCanonical(a) && IsCanonical(b);
 }
 
+// The path that operands a and b take: canonical where both keep the invariant.
+inline form FormOf(std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
+  return BothCanonical(a, b) ? form::canonical : form::any;
+}
+
 // How many leading entries x of a[0..n) have before(x, v), found by halving
 // when a is ascending. Any array gives a count from 0 to n. The halves are
 // chosen without a branch (above).
@@ -207,6 +205,48 @@ inline std::span<std::int32_t> CopyInto(arena::frame& f, std::span<const std::in
   const std::span<std::int32_t> copy = Working(f, from.size());
   CopyEntries(from.data(), from.size(), copy.data());
   return copy;
+}
+
+// A result made in working storage, handed to the caller as a new array of
+// its own length.
+inline integers Handed(std::span<const std::int32_t> result) {
+  return integers(result.begin(), result.end());
+}
+
+// The same into the caller's `out`, in the room it has, or in a new array
+// when it has too little; std::bad_alloc leaves it as it was. `result`
+// shares no storage with it.
+inline void HandTo(std::span<const std::int32_t> result, integers& out) {
+  out.assign(result.begin(), result.end());
+}
+
+// The same, except that an `out` too small for the result is given room for
+// `room` entries: what a routine needs to write its result straight into
+// the caller's array, which its next call then finds there.
+inline void HandTo(std::span<const std::int32_t> result, integers& out, std::size_t room) {
+  if (out.capacity() >= result.size()) {
+    out.assign(result.begin(), result.end());
+    return;
+  }
+  integers roomy;
+  roomy.reserve(std::max(room, result.size()));
+  roomy.assign(result.begin(), result.end());
+  out.swap(roomy);
+}
+
+// `out` made n entries long for the caller to overwrite: in its own room
+// when it has enough, otherwise as a new array of exactly n entries, so that
+// its old entries are not copied; std::bad_alloc leaves it as it was. Only
+// an `out` that is no operand still to be read, or one that keeps at least
+// n entries, may be passed.
+inline std::int32_t* Overwritten(integers& out, std::size_t n) {
+  if (out.capacity() < n) {
+    integers fresh(n);
+    out.swap(fresh);
+  } else {
+    out.resize(n);
+  }
+  return out.data();
 }
 
 }  // namespace Devedizu::positions

@@ -187,24 +187,32 @@ std::span<std::int32_t> SubtractUsingUp(arena::frame& f, std::span<std::int32_t>
   if (canonical && OverRuns(held, span, larger.size() + smaller.size()))
     return SubtractOverRuns(f, larger, smaller);
   smaller.data()[smaller.size()] = EndMarker;
+  if (canonical) {
+    // C + 2^lo = 2^(top + 1) - smaller: C lies above lo, the smaller
+    // operand's lowest position, so the sum is lo put in front of C, and the
+    // walk writes C right after it. Then larger + that; the slack of each
+    // working array is there for the merge that reads ahead.
+    std::int32_t* const twosComplement = arena::Take<std::int32_t>(f, 1 + span + Block + Slack);
+    twosComplement[0] = smaller[0];
+    const std::size_t twosLength =
+        1 + Complement(smaller.data(), smaller.size() + 1, lo, top, twosComplement + 1, true);
+    std::int32_t* const sum = Working(f, larger.size() + twosLength).data();
+    const std::size_t length =
+        AddInto(larger.data(), larger.size(), twosComplement, twosLength, sum);
+    // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
+    return {sum, length - 1};
+  }
   std::int32_t* const complement = arena::Take<std::int32_t>(f, span + Block);
   const std::size_t zeros =
       Complement(smaller.data(), smaller.size() + 1, lo, top, complement, canonical);
 
-  // C + 2^lo = 2^(top + 1) - smaller, then larger + that. The complement is
-  // ascending, and the slack of each working array is there for the merges
-  // that read ahead.
+  // The general path: C + 2^lo, then larger + that, each an addition.
   std::int32_t lowest[1 + Slack] = {smaller[0]};
   std::int32_t* const twosComplement = Working(f, zeros + 1).data();
   std::int32_t* const sum = Working(f, larger.size() + zeros + 1).data();
-  std::size_t length;
-  if (canonical) {
-    const std::size_t twosLength = AddInto(complement, zeros, lowest, 1, twosComplement);
-    length = AddInto(larger.data(), larger.size(), twosComplement, twosLength, sum);
-  } else {
-    const std::size_t twosLength = AddUsingUp(complement, zeros, lowest, 1, twosComplement);
-    length = AddUsingUp(larger.data(), larger.size(), twosComplement, twosLength, sum);
-  }
+  const std::size_t twosLength = AddUsingUp(complement, zeros, lowest, 1, twosComplement);
+  const std::size_t length =
+      AddUsingUp(larger.data(), larger.size(), twosComplement, twosLength, sum);
   // The sum is 2^(top + 1) + (larger - smaller); its last entry is top + 1.
   return {sum, length - 1};
 }
@@ -218,11 +226,13 @@ std::size_t ComplementInto(const std::int32_t* s, std::size_t sn, std::int32_t l
 // The division's subtraction; its contract is in subtract.hpp.
 //
 // The steps are the subtraction's own: the complement C of D over [lo, T],
-// C + 2^lo, then R + (C + 2^lo), whose top T + 1 is dropped. Two of them are
-// made another way, giving the same lists:
+// C + 2^lo, then R + (C + 2^lo), whose top T + 1 is dropped. Three of them
+// are made another way, giving the same lists:
 //   - D is the divisor shifted, and the divisor's 0-bits shift with it: C is
 //     the divisor's complement over its own span, shifted, and then T when T
 //     lies one above D's top (the lined-up divisor went one position down).
+//   - C lies above lo, D's lowest position, so C + 2^lo is lo put in front
+//     of C: the shifted complement is written right after it.
 //   - Below lo, R + (C + 2^lo) is R: C + 2^lo has no entry there, and a
 //     carry only goes up. The merge takes R's entries below lo first and the
 //     carry pass leaves them where they are, so only the part from lo up is
@@ -242,22 +252,21 @@ void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
     --rest.below;
   const std::size_t changing = rest.length - rest.below;
 
-  // The step's three working arrays in one block, each with its slack: D's
-  // complement (with T, at most one entry more than the divisor's), that plus
-  // 2^lo (at most one more again), and the copy of R's part from lo up.
+  // The step's two working arrays in one block, each with its slack: C +
+  // 2^lo (lo, D's complement and T, at most two entries more than the
+  // divisor's complement), and the copy of R's part from lo up.
   arena::frame step(f);
-  std::int32_t* const complement =
-      arena::Take<std::int32_t>(step, (zeros + 1) + (zeros + 2) + changing + 3 * Slack);
-  std::int32_t* const twosComplement = complement + (zeros + 1 + Slack);
+  std::int32_t* const twosComplement =
+      arena::Take<std::int32_t>(step, (zeros + 2) + changing + 2 * Slack);
   std::int32_t* const part = twosComplement + (zeros + 2 + Slack);
 
-  // The divisor's complement lies within the divisor's own span.
+  // The divisor's complement lies within the divisor's own span; written in
+  // whole blocks from one past lo, it ends within the slack.
   const extent divisorSpan = {lo - d.shift, d.entries.back() - d.shift};
-  AddToEach(d.divisorComplement.data(), zeros, d.shift, divisorSpan, complement, true);
-  std::size_t c = zeros;
-  if (top > d.entries.back()) complement[c++] = top;
-  const std::int32_t lowest[1 + Slack] = {lo};
-  const std::size_t twosLength = AddInto(complement, c, lowest, 1, twosComplement);
+  twosComplement[0] = lo;
+  AddToEach(d.divisorComplement.data(), zeros, d.shift, divisorSpan, twosComplement + 1, true);
+  std::size_t twosLength = 1 + zeros;
+  if (top > d.entries.back()) twosComplement[twosLength++] = top;
 
   CopyEntries(r + rest.below, changing, part);
   // The sum is 2^(T + 1) + (the new remainder's part from lo up).
@@ -312,13 +321,25 @@ void SubtractRunsLinedUp(arena::frame& f, runremainder& rest, const linedupruns&
 
 // ---- The public routine ------------------------------------------------------
 
+namespace {
+
+// |a - b| in storage from `call`, from copies of the operands, which the
+// subtraction uses up.
+std::span<const std::int32_t> Difference(arena::frame& call, const integers& a, const integers& b) {
+  return positions::SubtractUsingUp(call, positions::CopyInto(call, a),
+                                    positions::CopyInto(call, b), positions::BothCanonical(a, b));
+}
+
+}  // namespace
+
 integers SubtractBits(const integers& a, const integers& b) {
   arena::frame call;
-  // The copies of the operands, which the subtraction uses up.
-  const std::span<const std::int32_t> difference =
-      positions::SubtractUsingUp(call, positions::CopyInto(call, a), positions::CopyInto(call, b),
-                                 positions::BothCanonical(a, b));
-  return integers(difference.begin(), difference.end());
+  return positions::Handed(Difference(call, a, b));
+}
+
+void SubtractBits(const integers& a, const integers& b, integers& difference) {
+  arena::frame call;
+  positions::HandTo(Difference(call, a, b), difference);
 }
 
 }  // namespace Devedizu

@@ -4,6 +4,7 @@
 // count every allocation, those inside the standard containers included.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Devedizu/Devedizu.hpp"
@@ -139,6 +140,83 @@ TEST_F(Allocations, EachRoutineAllocatesOnlyWhatItHandsBack) {
               Devedizu::CountOnes(dividend);
             }),
             1);  // the copy of the divisor
+}
+
+TEST_F(Allocations, OutputFormsWithRoomAllocateNothing) {
+  // Once the output has room for the result and the thread's storage has
+  // grown to the call, the forms that write into the caller's array
+  // allocate nothing, the output the same variable as an operand included.
+  Pass();
+  const std::string dividendText = Devedizu::RandomDecimal(1000);
+  const integers dividend = Devedizu::DecimalToBits(dividendText);
+  const integers divisor = Devedizu::DecimalToBits(Devedizu::RandomDecimal(100));
+  const integers sparse = {0, 5, (1 << 20) + 1, 1 << 21}, sparseDivisor = {0, 1 << 20};
+  const integers broken = {9, 3, 9, -1};
+  const auto count = [](auto&& call) {
+    call();
+    const std::uint64_t before = alloccount::Count();
+    call();
+    return alloccount::Count() - before;
+  };
+  constexpr std::size_t Room = 20000;
+  integers out;
+  out.reserve(Room);
+  const auto top = static_cast<std::uint64_t>(dividend.back());
+  struct Case {
+    const char* name;
+    std::function<void(integers&)> call;
+  };
+  const Case cases[] = {
+      {"AddBits", [&](integers& r) { Devedizu::AddBits(dividend, divisor, r); }},
+      {"SubtractBits", [&](integers& r) { Devedizu::SubtractBits(dividend, divisor, r); }},
+      {"SubtractBits over runs",
+       [&](integers& r) { Devedizu::SubtractBits(sparse, sparseDivisor, r); }},
+      {"MultiplyBits", [&](integers& r) { Devedizu::MultiplyBits(dividend, divisor, r); }},
+      {"PowerBits", [&](integers& r) { Devedizu::PowerBits(divisor, 11, r); }},
+      {"PowerBits of an array that breaks the invariant",
+       [&](integers& r) { Devedizu::PowerBits(broken, 5, r); }},
+      {"ShiftUpBits", [&](integers& r) { Devedizu::ShiftUpBits(dividend, 100, r); }},
+      {"ShiftDownBits", [&](integers& r) { Devedizu::ShiftDownBits(dividend, 100, r); }},
+      {"OrBits", [&](integers& r) { Devedizu::OrBits(dividend, divisor, r); }},
+      {"AndBits", [&](integers& r) { Devedizu::AndBits(dividend, divisor, r); }},
+      {"XorBits", [&](integers& r) { Devedizu::XorBits(dividend, divisor, r); }},
+      {"AndNotBits", [&](integers& r) { Devedizu::AndNotBits(dividend, divisor, r); }},
+      {"SetBit", [&](integers& r) { Devedizu::SetBit(dividend, top + 1, r); }},
+      {"ClearBit", [&](integers& r) { Devedizu::ClearBit(dividend, top, r); }},
+      {"CopyBits", [&](integers& r) { Devedizu::CopyBits(dividend, r); }},
+      {"Uint64ToBits", [&](integers& r) { Devedizu::Uint64ToBits(12345, r); }},
+      {"DecimalToBits", [&](integers& r) { Devedizu::DecimalToBits(dividendText, r); }},
+      {"MergeBits",
+       [&](integers& r) {
+         integers x = dividend, y = divisor;
+         const std::uint64_t before = alloccount::Count();
+         Devedizu::MergeBits(x, y, r);
+         EXPECT_EQ(alloccount::Count(), before) << "MergeBits";
+       }},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(count([&] { c.call(out); }), c.name == std::string("MergeBits") ? 2 : 0) << c.name;
+  // Into an output that starts empty and is kept: only the first call
+  // allocates it.
+  for (const Case& c : cases) {
+    if (c.name == std::string("MergeBits")) continue;
+    integers kept;
+    EXPECT_EQ(count([&] { c.call(kept); }), 0) << c.name << " into an output kept from the first";
+  }
+  // Into an operand with room: x op= y.
+  const auto intoOperand = [&](auto&& operation) {
+    integers x = dividend;
+    x.reserve(Room);
+    return count([&] { operation(x); });
+  };
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::OrBits(x, divisor, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::AndNotBits(x, divisor, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::XorBits(divisor, x, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::AddBits(x, divisor, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::MultiplyBits(x, x, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::ShiftUpBits(x, 1, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::SetBit(x, 2, x); }), 0);
+  EXPECT_EQ(intoOperand([&](integers& x) { Devedizu::ClearBit(x, 2, x); }), 0);
 }
 
 }  // namespace

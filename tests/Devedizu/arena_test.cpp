@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "Devedizu/Devedizu.hpp"
@@ -95,8 +96,82 @@ TEST(Arena, APublicRoutineCalledInsideAFrameLeavesTheFrameItsStorage) {
     }
     EXPECT_EQ(Devedizu::KeptStorage(), 0u) << "asked to give it back, it went as the frame closed";
     Devedizu::SubtractBits(wide, {0});
-    EXPECT_LE(Devedizu::KeptStorage(), KeptStorageLimit);
+    EXPECT_GT(Devedizu::KeptStorage(), KeptStorageLimit)
+        << "a big call's storage is kept for the next";
+    for (std::size_t call = 0; call < Devedizu::StorageCallsRemembered; ++call)
+      Devedizu::SubtractBits(a, b);
+    EXPECT_LE(Devedizu::KeptStorage(), KeptStorageLimit) << "small calls after it brought it down";
   });
+}
+
+TEST(Arena, KeepsStorageAgainAfterAGiveBackInsideAFrameIsDone) {
+  // The request is done as the outermost frame closes, from whichever frame
+  // it came, and then it is cleared: the calls after it keep their storage
+  // between them again, a few kilobytes here.
+  std::mt19937_64 random(41);
+  const integers a = CoinTosses(random, 3300), b = CoinTosses(random, 330);
+  OnANewThread([&] {
+    for (const bool fromInner : {false, true}) {
+      SCOPED_TRACE(fromInner ? "asked inside a nested frame" : "asked inside the outermost frame");
+      {
+        arena::frame outer;
+        Fill(arena::Take<std::int32_t>(outer, 1000), 1000, 3);
+        if (fromInner) {
+          arena::frame inner(outer);
+          Fill(arena::Take<std::int32_t>(inner, 1000), 1000, 4);
+          Devedizu::GiveBackStorage();
+        } else {
+          Devedizu::GiveBackStorage();
+        }
+      }
+      EXPECT_EQ(Devedizu::KeptStorage(), 0u);
+      for (int call = 0; call < 2; ++call) {
+        integers q, r;
+        Devedizu::DivideBits(a, b, q, r);
+        EXPECT_GT(Devedizu::KeptStorage(), 0u) << "after call " << call;
+      }
+    }
+  });
+}
+
+// An outer frame used while a frame inside it is open: a take, a block
+// grown, a frame opened inside it. Each would hand out storage that the
+// inner frame holds, or that it gives back as it closes.
+TEST(ArenaDeathTest, AnOuterFrameUsedWhileAnInnerOneIsOpenEndsTheProgram) {
+  struct use {
+    const char* what;
+    void (*run)();
+  };
+  const use uses[] = {
+      {"a take",
+       [] {
+         arena::frame outer;
+         arena::frame inner(outer);
+         arena::Take<std::int32_t>(outer, 16);
+       }},
+      {"a take after the inner frame took",
+       [] {
+         arena::frame outer;
+         arena::frame inner(outer);
+         arena::Take<std::int32_t>(inner, 16);
+         arena::Take<std::int32_t>(outer, 16);
+       }},
+      {"a block grown",
+       [] {
+         arena::frame outer;
+         std::int32_t* const block = arena::Take<std::int32_t>(outer, 16);
+         arena::frame inner(outer);
+         arena::Grow(outer, block, 16, 16, 32);
+       }},
+      {"a frame opened inside it",
+       [] {
+         arena::frame outer;
+         arena::frame inner(outer);
+         arena::frame another(outer);
+       }},
+  };
+  for (const use& u : uses)
+    EXPECT_DEATH(u.run(), "") << u.what;
 }
 
 TEST(Arena, GrowsTheLastBlockInPlaceAndMovesAnyOther) {
@@ -192,7 +267,7 @@ void TakeAChunkOfTheLimit(arena::frame& f) {
   arena::Take<std::uint8_t>(f, KeptStorageLimit / 2);
 }
 
-TEST(Arena, KeepsStorageOfExactlyTheLimitAndGivesBackAnyMore) {
+TEST(Arena, KeepsStorageOfExactlyTheLimit) {
   OnANewThread([] {
     {
       arena::frame f;
@@ -201,28 +276,96 @@ TEST(Arena, KeepsStorageOfExactlyTheLimitAndGivesBackAnyMore) {
           << "headroom that reaches the limit exactly is taken";
     }
     EXPECT_EQ(Devedizu::KeptStorage(), KeptStorageLimit) << "the limit itself is kept";
-    {
+    // Calls that need next to nothing keep it all the same.
+    for (std::size_t call = 0; call < 2 * Devedizu::StorageCallsRemembered; ++call) {
       arena::frame f;
-      TakeAChunkOfTheLimit(f);
-      // Small blocks until the chunk is full and the next one needs a chunk
-      // of its own: the least the arena can go above the limit by.
-      while (Devedizu::KeptStorage() == KeptStorageLimit)
-        arena::Take<std::uint8_t>(f, 1);
-      EXPECT_LT(Devedizu::KeptStorage(), KeptStorageLimit + 4 * arena::Alignment);
+      arena::Take<std::uint8_t>(f, 1);
     }
-    EXPECT_EQ(Devedizu::KeptStorage(), 0u) << "above the limit, it all goes back";
+    EXPECT_EQ(Devedizu::KeptStorage(), KeptStorageLimit);
   });
 }
 
-TEST(Arena, TakesNoHeadroomAboveTheLimit) {
+TEST(Arena, TakesHalfAgainAsHeadroomAboveTheLimit) {
   OnANewThread([] {
     arena::frame f;
     TakeAChunkOfTheLimit(f);
     // Half the limit more does not fit the chunk: the new one is sized to
-    // what is asked, since it will not be kept.
+    // what is asked and half as much again, not to a power of two.
     arena::Take<std::uint8_t>(f, KeptStorageLimit / 2);
-    EXPECT_GT(Devedizu::KeptStorage(), KeptStorageLimit * 3 / 2);
-    EXPECT_LT(Devedizu::KeptStorage(), KeptStorageLimit * 3 / 2 + 4 * arena::Alignment);
+    EXPECT_GT(Devedizu::KeptStorage(), KeptStorageLimit * 7 / 4);
+    EXPECT_LT(Devedizu::KeptStorage(), KeptStorageLimit * 7 / 4 + 4 * arena::Alignment);
+  });
+}
+
+// What a call on a new frame needs: `bytes` in one take.
+void CallNeeding(std::size_t bytes) {
+  arena::frame f;
+  arena::Take<std::uint8_t>(f, bytes);
+}
+
+TEST(Arena, KeepsAboveTheLimitWhatItsRecentCallsNeeded) {
+  OnANewThread([] {
+    // A call that needs four times the limit keeps what it took, which is
+    // within StorageNeedFactor times that, as long as one of the last
+    // StorageCallsRemembered calls needed as much.
+    const std::size_t big = 4 * KeptStorageLimit;
+    CallNeeding(big);
+    const std::size_t kept = Devedizu::KeptStorage();
+    EXPECT_GT(kept, big);
+    EXPECT_LE(kept, Devedizu::StorageNeedFactor * big);
+    for (std::size_t call = 1; call < Devedizu::StorageCallsRemembered; ++call) {
+      CallNeeding(1000);
+      ASSERT_EQ(Devedizu::KeptStorage(), kept) << "after small call " << call;
+    }
+    // The big call is now older than those remembered: what the small ones
+    // needed, four times over, is below the limit, and all of it goes.
+    CallNeeding(1000);
+    EXPECT_EQ(Devedizu::KeptStorage(), 0u);
+
+    // A loop of big calls takes its storage once.
+    CallNeeding(big);
+    const std::size_t again = Devedizu::KeptStorage();
+    for (int call = 0; call < 40; ++call) {
+      CallNeeding(big);
+      ASSERT_EQ(Devedizu::KeptStorage(), again) << "after big call " << call;
+    }
+  });
+}
+
+TEST(Arena, GivesBackTheBlocksTakenLastFirst) {
+  OnANewThread([] {
+    // A call that holds the limit's worth, then four times it on top: two
+    // chunks. Calls that need only the first keep it and give the second
+    // back, once the big call is no longer remembered.
+    {
+      arena::frame f;
+      arena::Take<std::uint8_t>(f, KeptStorageLimit / 2);
+      arena::Take<std::uint8_t>(f, 4 * KeptStorageLimit);
+    }
+    const std::size_t both = Devedizu::KeptStorage();
+    EXPECT_GT(both, 4 * KeptStorageLimit);
+    for (std::size_t call = 0; call < Devedizu::StorageCallsRemembered; ++call)
+      CallNeeding(KeptStorageLimit / 2);
+    EXPECT_EQ(Devedizu::KeptStorage(), KeptStorageLimit) << "the first chunk stays";
+  });
+}
+
+TEST(Arena, ACallThatThrowsLeavesNoMoreThanTheLimit) {
+  OnANewThread([] {
+    CallNeeding(4 * KeptStorageLimit);
+    EXPECT_GT(Devedizu::KeptStorage(), KeptStorageLimit);
+    try {
+      arena::frame f;
+      arena::Take<std::uint8_t>(f, 4 * KeptStorageLimit);
+      throw std::runtime_error("the call fails");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Devedizu::KeptStorage(), 0u);
+    // Giving back forgets what the calls before needed.
+    CallNeeding(4 * KeptStorageLimit);
+    Devedizu::GiveBackStorage();
+    CallNeeding(1000);
+    EXPECT_LE(Devedizu::KeptStorage(), KeptStorageLimit);
   });
 }
 

@@ -3,7 +3,7 @@
 // complement walk that rely on what valid operands guarantee; arrays that
 // break the invariant take the general one, the plain merge and carry pass.
 // Run on valid operands, both must give the sum and the difference worked
-// out bit by bit, so that a fault in the general path shows here rather than
+// out by GMP, so that a fault in the general path shows here rather than
 // only on arrays whose results carry no meaning.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "Devedizu/Devedizu.hpp"
 #include "add.hpp"
 #include "arena.hpp"
+#include "gmp_bits.hpp"
 #include "operands.hpp"
 #include "subtract.hpp"
 #include "working_array.hpp"
@@ -59,51 +60,23 @@ std::string Show(const integers& a, const integers& b) {
   return ::testing::PrintToString(a) + " and " + ::testing::PrintToString(b);
 }
 
-// The reference: the numbers as rows of bits, added or subtracted with a
-// carry or a borrow from position to position.
-std::vector<int> Row(const integers& a, std::size_t width) {
-  std::vector<int> row(width, 0);
-  for (const std::int32_t p : a)
-    row[static_cast<std::size_t>(p)] = 1;
-  return row;
-}
-
-integers Positions(const std::vector<int>& row) {
-  integers a;
-  for (std::size_t p = 0; p < row.size(); ++p)
-    if (row[p] != 0) a.push_back(static_cast<std::int32_t>(p));
-  return a;
-}
-
-std::size_t Width(const integers& a, const integers& b) {
-  return static_cast<std::size_t>(std::max(a.back(), b.back())) + 2;
-}
-
+// The reference: GMP's sum and absolute difference of the same numbers.
 integers Sum(const integers& a, const integers& b) {
-  const std::size_t width = Width(a, b);
-  std::vector<int> x = Row(a, width), y = Row(b, width), sum(width);
-  int carry = 0;
-  for (std::size_t p = 0; p < width; ++p) {
-    const int digit = x[p] + y[p] + carry;
-    sum[p] = digit % 2;
-    carry = digit / 2;
-  }
-  return Positions(sum);
+  gmpref::Number x, y, sum;
+  gmpref::SetBits(x, a);
+  gmpref::SetBits(y, b);
+  mpz_add(sum.z, x.z, y.z);
+  return gmpref::Bits(sum);
 }
 
 // |a - b|.
 integers Difference(const integers& a, const integers& b) {
-  const std::size_t width = Width(a, b);
-  std::vector<int> x = Row(a, width), y = Row(b, width);
-  if (std::lexicographical_compare(x.rbegin(), x.rend(), y.rbegin(), y.rend())) std::swap(x, y);
-  std::vector<int> difference(width);
-  int borrow = 0;
-  for (std::size_t p = 0; p < width; ++p) {
-    const int digit = x[p] - y[p] - borrow;
-    difference[p] = (digit + 2) % 2;
-    borrow = digit < 0 ? 1 : 0;
-  }
-  return Positions(difference);
+  gmpref::Number x, y, difference;
+  gmpref::SetBits(x, a);
+  gmpref::SetBits(y, b);
+  mpz_sub(difference.z, x.z, y.z);
+  mpz_abs(difference.z, difference.z);
+  return gmpref::Bits(difference);
 }
 
 TEST(BothPaths, TheMergeAndTheCarryPassGiveTheSum) {

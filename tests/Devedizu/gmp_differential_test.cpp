@@ -484,6 +484,93 @@ TEST_P(DifferentialOnEachKernel, MultiplyBitsSplitAtEveryLengthOnRandomShapes) {
   }
 }
 
+// The tree's shifts in quads 1000 positions apart, each quad (s, s + d1,
+// s + e, s + e + d2) by its pattern {d1, e, d2}: two pairs, d1 and d2 the
+// gaps within them and e the distance between them.
+struct quadshape {
+  std::int32_t d1, e, d2;
+};
+
+integers QuadsOf(std::initializer_list<quadshape> quads) {
+  integers shifts;
+  std::int32_t s = 0;
+  for (const quadshape& q : quads) {
+    for (const std::int32_t p : {s, s + q.d1, s + q.e, s + q.e + q.d2})
+      shifts.push_back(p);
+    s += 1000;
+  }
+  return shifts;
+}
+
+// The tree's sums made once, against GMP and by the additions they save, on
+// the shorter factor's positions, the copies' shifts, beside a run of 150
+// ones and 150 coin tosses. c copies take c - 1 additions. A pair of copies
+// whose gap, below 32, comes in two pairs or more is its gap's sum moved up,
+// one addition fewer, and each such gap's sum costs one. A quad of copies
+// on the tree's two counters (the first 8 * floor(c / 8) copies) whose
+// pattern, gaps below 32 and pairs fewer than 64 positions apart, comes in
+// two quads or more is its pattern's sum moved up, one addition fewer
+// again, and each such pattern's sum costs one. The rows reach every phase
+// of the tree: the pairs' sums made one or two at a time, the quads' sums
+// likewise, the two counters with a quad's sum moved on both, on one or on
+// neither, the rest of the copies pair by pair and a last lone copy, and
+// the gaps and distances just below, at and above their limits.
+TEST_P(DifferentialOnEachKernel, MultiplyBitsMakesTheSumsThatComeAgainOnce) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 26);
+  struct row {
+    std::string shape;
+    integers shifts;
+    std::uint64_t additions;
+  };
+  constexpr quadshape Near = {1, 63, 1}, Other = {2, 50, 2}, Third = {3, 40, 3};
+  integers seventeen = QuadsOf({Near, Near, Near, Near});
+  seventeen.push_back(5000);
+  const std::vector<row> rows = {
+      {"one copy", {7}, 0},
+      {"two copies", {0, 5}, 1},
+      {"gaps that come once", {0, 1, 100, 102}, 3},
+      {"three pairs of one gap", {0, 1, 100, 101, 200, 201}, 3},
+      {"three pairs of one gap and a lone copy", {0, 1, 100, 101, 200, 201, 300}, 4},
+      // Quads whose pairs lie 200 apart, too far for a sum of their own.
+      {"pairs of gap 1, 200 apart", {0, 1, 200, 201, 400, 401, 600, 601}, 4},
+      {"quads 63 apart", QuadsOf({Near, Near}), 3},
+      {"quads 64 apart", QuadsOf({{1, 64, 1}, {1, 64, 1}}), 4},
+      {"quads 65 apart", QuadsOf({{1, 65, 1}, {1, 65, 1}}), 4},
+      {"the widest quads made once", QuadsOf({{31, 63, 31}, {31, 63, 31}}), 3},
+      {"pairs of gap 31", QuadsOf({{31, 100, 31}, {31, 100, 31}}), 4},
+      {"pairs of gap 32", QuadsOf({{32, 100, 32}, {32, 100, 32}}), 7},
+      {"pairs of gap 33", QuadsOf({{33, 100, 33}, {33, 100, 33}}), 7},
+      {"quads whose first gap is 31", QuadsOf({{31, 40, 1}, {31, 40, 1}}), 4},
+      {"quads whose first gap is 32", QuadsOf({{32, 40, 1}, {32, 40, 1}}), 6},
+      {"quads whose second gap is 31", QuadsOf({{1, 40, 31}, {1, 40, 31}}), 4},
+      {"quads whose second gap is 32", QuadsOf({{1, 40, 32}, {1, 40, 32}}), 6},
+      {"three quads, the last pair by pair", QuadsOf({Near, Near, Near}), 5},
+      {"four quads", QuadsOf({Near, Near, Near, Near}), 5},
+      {"four quads and a lone copy", seventeen, 6},
+      {"two patterns", QuadsOf({Near, Other, Near, Other}), 7},
+      {"three patterns of three gaps", QuadsOf({Near, Other, Third, Near, Other, Third}), 11},
+      // The first counter's second quad and the second's first are added.
+      {"a pattern on each counter once", QuadsOf({Near, {1, 10, 1}, {1, 20, 1}, Near}), 7},
+  };
+  const integers run = AllPositions(0, 150);
+  const integers tosses = DenseEntries(random, 150);
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shape + ": " + ::testing::PrintToString(r.shifts));
+    for (const integers* factor : {&run, &tosses})
+      for (const bool swapped : {false, true}) {
+        const integers& a = swapped ? *factor : r.shifts;
+        const integers& b = swapped ? r.shifts : *factor;
+        const std::uint64_t before = kernels::Calls(GetParam());
+        const std::uint64_t grown = positions::taken.grown;
+        ASSERT_EQ(Devedizu::MultiplyBits(a, b), ProductByGmp(a, b)) << Operands(a, b);
+        EXPECT_EQ(kernels::Calls(GetParam()) - before, r.additions);
+        EXPECT_EQ(positions::taken.grown, grown);
+      }
+  }
+}
+
 // Which ways a product takes: the tree below the threshold, the split from
 // it on, the cut where one factor spans at most half of what the other
 // does, and the tree again for sparse factors, whose sums do not fold.
@@ -551,6 +638,99 @@ TEST(Product, TakesTheWayThatItsFactorsCallFor) {
     } else {
       EXPECT_EQ(splits, r.expected.splits);
       EXPECT_EQ(trees, r.expected.trees);
+    }
+  }
+}
+
+// A factor of 800 positions, 0 and 799 among them, whose two halves differ:
+// each either dense, the positions of 9 in 10 (all but those at a multiple
+// of 10 from the half's start), or sparse, 1 in 20 (those one above a
+// multiple of 20), so that a sparse half added to a dense one carries into
+// every run of nine ones it meets and folds it into one entry.
+integers Halves(bool lowerDense, bool upperDense) {
+  integers a;
+  for (std::int32_t p = 0; p < 800; ++p) {
+    const std::int32_t q = p % 400;
+    if (p == 0 || p == 799 || ((p < 400 ? lowerDense : upperDense) ? q % 10 != 0 : q % 20 == 1))
+      a.push_back(p);
+  }
+  return a;
+}
+
+// The ways a product takes where its choice is closest: the split's cost,
+// the three products of the parts weighed against the cross terms, which
+// the direct terms would turn the other way; factors that start at
+// different positions, each cut at its own lowest position plus h; and a
+// factor spanning exactly half of the other, just under and just over. The
+// ways are counted over the whole product: the tree alone; one split whose
+// three parts take the tree; a cut into windows as wide as the narrower
+// factor, each split or, holding few entries, passed to the tree.
+TEST(Product, TakesTheWayAtTheEdgesOfItsChoice) {
+  const auto seed = Seed();
+  SCOPED_TRACE(SeedNote(seed));
+  Random random(seed + 25);
+  struct row {
+    std::string shape;
+    integers a, b;
+    positions::ways expected;
+  };
+  const std::vector<row> rows = {
+      // 381 or 382 entries, of which 21 in the sparse half; the sums of the
+      // halves hold about 200. Alike, the cross terms are about 2 * 21 * 360,
+      // below the sums' product, and the direct ones 21 * 21 + 360 * 360,
+      // above it.
+      {"both denser above their middles", Halves(false, true), Halves(false, true), {1, 0, 0, 0}},
+      {"both denser below their middles", Halves(true, false), Halves(true, false), {1, 0, 0, 0}},
+      // Apart, the other way round: a split, whose parts and sums hold fewer
+      // entries than the threshold.
+      {"one denser above its middle, the other below",
+       Halves(false, true),
+       Halves(true, false),
+       {3, 1, 0, 0}},
+      // Coin tosses: each part and each sum holds about half the entries.
+      {"dense, from 0 and from 3000",
+       DenseEntries(random, Threshold + 44, 0),
+       DenseEntries(random, Threshold + 44, 3000),
+       {3, 1, 0, 0}},
+      {"dense, from 5000 and from 77",
+       DenseEntries(random, Threshold + 44, 5000),
+       DenseEntries(random, Threshold + 24, 77),
+       {3, 1, 0, 0}},
+      {"dense, from 1 and from 0",
+       DenseEntries(random, Threshold + 44, 1),
+       DenseEntries(random, Threshold + 44, 0),
+       {3, 1, 0, 0}},
+      // Runs of ones: 600 over 299 is three windows (299, 299 and 2
+      // positions), the first two split and the last by the tree; over 300,
+      // two windows, each split; over 301 a split, whose lower parts split
+      // again.
+      {"span 600 over span 299", AllPositions(0, 600), AllPositions(0, 299), {7, 2, 1, 0}},
+      {"span 600 over span 300", AllPositions(0, 600), AllPositions(0, 300), {6, 2, 1, 0}},
+      {"span 600 over span 301", AllPositions(0, 600), AllPositions(0, 301), {5, 2, 0, 0}},
+      {"span 600 over span 299 from 1000",
+       AllPositions(0, 600),
+       AllPositions(1000, 1299),
+       {7, 2, 1, 0}},
+      {"span 600 over span 300 from 1000",
+       AllPositions(0, 600),
+       AllPositions(1000, 1300),
+       {6, 2, 1, 0}},
+      {"span 600 over span 301 from 1000",
+       AllPositions(0, 600),
+       AllPositions(1000, 1301),
+       {5, 2, 0, 0}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shape);
+    for (const bool swapped : {false, true}) {
+      const integers& a = swapped ? r.b : r.a;
+      const integers& b = swapped ? r.a : r.b;
+      const positions::ways before = positions::taken;
+      ASSERT_EQ(Devedizu::MultiplyBits(a, b), ProductByGmp(a, b)) << Operands(a, b);
+      const positions::ways after = positions::taken;
+      EXPECT_EQ(after.trees - before.trees, r.expected.trees);
+      EXPECT_EQ(after.splits - before.splits, r.expected.splits);
+      EXPECT_EQ(after.cuts - before.cuts, r.expected.cuts);
     }
   }
 }

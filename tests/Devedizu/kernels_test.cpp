@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -169,10 +170,25 @@ TEST(ChosenKernel, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
 #endif
 }
 
+// Whether this build compiles the AVX2 kernels, as its own configuration
+// says (targets.hpp), whatever the choice says of itself.
+#if defined(DEVEDIZU_AVX2_KERNELS)
+constexpr bool CompilesAvx2Kernels = true;
+#else
+constexpr bool CompilesAvx2Kernels = false;
+#endif
+
+TEST(ChosenKernel, KnowsWhichKernelsThisBuildHas) {
+  EXPECT_TRUE(kernels::Built(kernel::portable));
+  EXPECT_EQ(kernels::Built(kernel::avx2), CompilesAvx2Kernels);
+  // A value past the last kernel names none, and no build has it.
+  EXPECT_FALSE(kernels::Built(static_cast<kernel>(std::size(kernels::All))));
+}
+
 TEST(ChosenKernel, ForEachProcessorIsTheWidestItRunsInThisBuild) {
   // The AVX2 kernel needs both AVX2 and POPCNT; a build without it, or a
   // sanitizer build, takes the portable kernel whatever the processor has.
-  const bool avx2 = kernels::Built(kernel::avx2);
+  const bool avx2 = CompilesAvx2Kernels;
 #if defined(DEVEDIZU_SANITIZED)
   const bool widest = false;
 #else

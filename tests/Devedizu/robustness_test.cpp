@@ -5,7 +5,11 @@
 // near the top of the range, the product and the shifts are held to what
 // their headers say of such arrays: an overflow_error, or a result that no
 // wrapped position stands in, and so are the one-bit routines, the power and
-// the texts to what theirs define for such arrays.
+// the texts to what theirs define for such arrays. Where a layout or a
+// kernel of canonical operands would take them, the subtraction and the
+// division over spans wide enough for runs of 1-bits are held to the general
+// path's steps one at a time, and the set operations at lengths far apart
+// to the walk or the galloping that their lengths call for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +22,20 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "kernels/choice.hpp"
+#include "kernels/set_operations.hpp"
+#include "one_by_one.hpp"
+#include "positions.hpp"
 #include "running_kernels.hpp"
+#include "subtract.hpp"
 
 namespace {
 
 using Devedizu::integers;
+
+// The set operations in the form that gives a new array.
+using setoperation = integers (*)(const integers&, const integers&);
+const setoperation BitwiseOperations[] = {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits,
+                                          Devedizu::AndNotBits};
 
 constexpr std::int32_t Highest = INT32_MAX;
 constexpr std::int32_t Lowest = INT32_MIN;
@@ -221,8 +234,7 @@ void Exercise(const std::vector<integers>& group, bool convert) {
       EXPECT_EQ(Devedizu::CompareBits(a, b) < 0, less);
       EXPECT_EQ(Devedizu::CompareBits(a, b) == 0, equal);
       EXPECT_EQ(Product(a, b), Product(a, b)) << "the product changed from one call to the next";
-      for (const auto operation :
-           {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits, Devedizu::AndNotBits}) {
+      for (const auto operation : BitwiseOperations) {
         const integers result = operation(a, b);
         EXPECT_LE(result.size(), a.size() + b.size());
         EXPECT_EQ(operation(a, b), result) << "a bitwise result changed from one call to the next";
@@ -260,6 +272,16 @@ TEST(BrokenArrays, PositionsAtTheBottomOfTheRangeOverflowNothing) {
   Exercise(Low, true);
 }
 
+// n entries counting up from above `from`, each 1 to `widest` above the
+// one before.
+integers RisingEntries(std::mt19937& random, std::size_t n, std::int32_t from,
+                       std::uint32_t widest) {
+  integers a;
+  for (std::size_t i = 0; i < n; ++i)
+    a.push_back(from += 1 + static_cast<std::int32_t>(random() % widest));
+  return a;
+}
+
 TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
   // Long enough for the vector steps, or so much longer than the other that
   // the operation gallops: arrays that fall somewhere, repeat an entry, start
@@ -269,10 +291,7 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
   // kernel's vector steps.
   std::mt19937 random(29);
   const auto ascending = [&](std::size_t n, std::int32_t from) {
-    integers a;
-    for (std::size_t i = 0; i < n; ++i)
-      a.push_back(from += 1 + static_cast<std::int32_t>(random() % 3));
-    return a;
+    return RisingEntries(random, n, from, 3);
   };
   std::vector<integers> arrays;
   for (const std::size_t n : {1, 3, 17, 40, 130, 2000}) {
@@ -292,8 +311,7 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
       any.push_back(static_cast<std::int32_t>(random()));
     arrays.push_back(any);
   }
-  const auto operations = {Devedizu::OrBits, Devedizu::AndBits, Devedizu::XorBits,
-                           Devedizu::AndNotBits};
+  const auto& operations = BitwiseOperations;
   for (const integers& a : arrays)
     for (const integers& b : arrays) {
       const integers keepA = a, keepB = b;
@@ -317,6 +335,93 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
       }
       ASSERT_TRUE(a == keepA && b == keepB) << "an operand changed";
     }
+}
+
+// A set operation through the kernels' seam, the plain walk or the
+// galloping: the result in an array with the room and the slack.
+integers SetOperationBy(Devedizu::kernels::combination way, Devedizu::kernels::operation op,
+                        const integers& a, const integers& b) {
+  integers out(Devedizu::kernels::Room(op, a.size(), b.size()) + Devedizu::positions::Slack);
+  out.resize(way(op, a.data(), a.size(), b.data(), b.size(), out.data()));
+  return out;
+}
+
+TEST(BrokenArrays, SetOperationsGallopOnlyFromTheHighestKernelsRatio) {
+  // Between the two kernels' ratios, canonical operands gallop beside one
+  // kernel and walk beside the other. Operands that break the invariant
+  // take the plain walk there, whichever kernel is chosen, and gallop from
+  // the higher ratio on, as every pair does: so what they give does not
+  // depend on the kernel. On such arrays the galloping's search and the walk
+  // give different lists, and each result shows the way it took. Lengths
+  // from the lower ratio to one short of the higher, and the higher itself;
+  // the longer array falls, repeats an entry or goes below 0, the shorter
+  // one too, or holds any entries.
+  namespace kernels = Devedizu::kernels;
+  const std::size_t lower = std::min(kernels::GallopRatioPortable, kernels::GallopRatioAvx2);
+  const std::size_t higher = std::max(kernels::GallopRatioPortable, kernels::GallopRatioAvx2);
+  struct named {
+    kernels::operation op;
+    const char* name;
+    integers (*routine)(const integers&, const integers&);
+  };
+  const named operations[] = {
+      {kernels::operation::either, "or", Devedizu::OrBits},
+      {kernels::operation::both, "and", Devedizu::AndBits},
+      {kernels::operation::onlyOne, "xor", Devedizu::XorBits},
+      {kernels::operation::firstOnly, "and-not", Devedizu::AndNotBits},
+  };
+  std::mt19937 random(37);
+  const auto ascending = [&](std::size_t n, std::int32_t from) {
+    return RisingEntries(random, n, from, 4);
+  };
+  std::size_t differing = 0;
+  for (const std::size_t shorter : {1, 2, 5})
+    for (const std::size_t longer : {lower * (shorter + 1), (lower + higher) / 2 * (shorter + 1),
+                                     higher * (shorter + 1) - 1, higher * (shorter + 1)}) {
+      std::vector<integers> longs, shorts;
+      integers falls = ascending(longer, 0);
+      falls[longer / 2] = falls.back() + 3;
+      longs.push_back(falls);
+      integers repeats = ascending(longer, 0);
+      std::fill_n(repeats.begin() + static_cast<std::ptrdiff_t>(longer / 3), 4,
+                  repeats[longer / 3]);
+      longs.push_back(repeats);
+      integers negative = ascending(longer, -2);
+      negative[longer / 4] = -9;
+      longs.push_back(negative);
+      longs.push_back(ascending(longer, 0));
+      integers anyShort;
+      for (std::size_t i = 0; i < shorter; ++i)
+        anyShort.push_back(static_cast<std::int32_t>(random() % (4 * longer)));
+      shorts.push_back(anyShort);
+      integers fallsShort = ascending(shorter, static_cast<std::int32_t>(longer));
+      fallsShort.front() = fallsShort.back() + 1;
+      shorts.push_back(fallsShort);
+      shorts.push_back({falls[longer / 2]});
+      shorts.push_back({falls[longer / 2 + 1]});
+      const bool gallops = longer / higher > shorter;
+      for (const integers& l : longs)
+        for (const integers& s : shorts) {
+          if (Devedizu::positions::BothCanonical(l, s)) continue;
+          for (const bool swapped : {false, true}) {
+            const integers& a = swapped ? l : s;
+            const integers& b = swapped ? s : l;
+            SCOPED_TRACE(::testing::PrintToString(a) + " and " + ::testing::PrintToString(b));
+            for (const named& o : operations) {
+              const integers walked = SetOperationBy(kernels::CombinePlain, o.op, a, b);
+              const integers galloped = SetOperationBy(kernels::Gallop, o.op, a, b);
+              if (!gallops && walked != galloped) ++differing;
+              for (const kernels::kernel k : testkernels::Running()) {
+                const testkernels::UseKernel use(k);
+                EXPECT_EQ(o.routine(a, b), gallops ? galloped : walked)
+                    << o.name << " on the " << kernels::Name(k) << " kernel, expected by "
+                    << (gallops ? "galloping" : "the walk");
+              }
+            }
+          }
+        }
+    }
+  EXPECT_GT(differing, 0u) << "no row tells the walk from the galloping below the higher ratio";
 }
 
 TEST(BrokenArrays, NearTheTopTheProductsLargestEntriesDecide) {
@@ -534,6 +639,84 @@ TEST(BrokenArrays, DivisionEndsWhenTheRemainderNeverShrinks) {
     Devedizu::DivideBits(a, b, q, r);
     const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{a.back()} - b.back() + 1);
     EXPECT_LE(static_cast<std::int64_t>(q.size()), room);
+  }
+}
+
+// Arrays that break the invariant and spread over thousands of positions
+// with a few entries: as wide as a subtraction of canonical operands takes
+// runs of 1-bits for (RunsPay), which assume ascending entries. Arrays that
+// break the invariant are held as entries whatever their span, so each
+// result is the general path's, worked out one step at a time
+// (onebyone::Subtract). In each row the larger operand's falls and repeats
+// lie where both inputs of its addition still have entries, above the
+// smaller operand's first entry and below its own last, which is its
+// largest: there the one-by-one merge and carry pass give what the
+// library's give.
+struct widerow {
+  const char* shape;
+  integers a, b;
+};
+
+// True when a subtraction of canonical operands from `lowest` to `highest`
+// with `entries` entries between them takes runs.
+bool RunsWouldPay(std::int32_t lowest, std::int32_t highest, std::size_t entries) {
+  const std::int64_t span = std::int64_t{highest} - lowest + 1;
+  return span > 0 && Devedizu::positions::RunsPay(static_cast<std::size_t>(span), entries);
+}
+
+TEST(BrokenArrays, WideSubtractionsGiveTheGeneralPathsSteps) {
+  const widerow rows[] = {
+      {"a fall in the smaller, which ends its walk", {68, 3, 80}, {107}},
+      {"a fall in the smaller, further on", {100, 900, 400, 1000}, {150, 5000}},
+      {"a repeat in the smaller", {10, 10, 3000}, {20, 40, 9000}},
+      {"negative entries in the smaller", {-50, -20, 700}, {0, 6000}},
+      {"the smaller below 0 to its end", {-3000, -2000, -1500}, {4, 2000}},
+      {"the smaller falls below the larger's first", {900, 2, 3000}, {1000, 1001, 7000}},
+      {"a fall in the larger", {300, 200, 250, 8000}, {5, 7000}},
+      {"a repeat in the larger", {400, 400, 9000}, {3, 100}},
+      {"a negative entry inside the larger", {500, -7, 9000}, {-40, 20}},
+      {"falls in both", {2000, 1000, 6000}, {2500, 2100, 4000, 9000}},
+  };
+  for (const widerow& r : rows) {
+    SCOPED_TRACE(std::string(r.shape) + ": " + ::testing::PrintToString(r.a) + " and " +
+                 ::testing::PrintToString(r.b));
+    // The complement runs from the smaller operand's first entry to the
+    // larger's last.
+    const bool aIsLarger = Devedizu::LessBits(r.b, r.a);
+    ASSERT_TRUE(RunsWouldPay((aIsLarger ? r.b : r.a).front(), (aIsLarger ? r.a : r.b).back(),
+                             r.a.size() + r.b.size()));
+    const integers expected = onebyone::Subtract(r.a, r.b);
+    EXPECT_EQ(Devedizu::SubtractBits(r.a, r.b), expected);
+    EXPECT_EQ(Devedizu::SubtractBits(r.b, r.a), expected);
+  }
+}
+
+TEST(BrokenArrays, WideDivisionsGiveTheGeneralPathsSteps) {
+  // Canonical dividends over divisors that break the invariant, whose
+  // remainders stay canonical, and dividends that break it over divisors
+  // whose last entry is theirs, which take one subtraction: each step is the
+  // general subtraction over as wide a span as the runs pay for. The
+  // quotients have a few bits, each a step over the whole span.
+  const widerow rows[] = {
+      {"a fall in the divisor", {0, 3000, 9000}, {6, 4000, 2000, 8990}},
+      {"a fall just after the divisor's first entry", {100, 9000}, {3000, 600, 8999}},
+      {"a repeat in the divisor", {5, 700, 6000, 9000}, {20, 20, 8995}},
+      {"a negative entry in the divisor", {0, 1, 9000}, {-40, 300, 8980}},
+      {"a fall in the dividend", {50, 3000, 2000, 9000}, {7, 9000}},
+      {"a repeat in the dividend", {68, 300, 300, 5000}, {10, 5000}},
+      {"a negative entry in the dividend", {30, -9, 6000}, {-200, 6000}},
+  };
+  for (const widerow& r : rows) {
+    SCOPED_TRACE(std::string(r.shape) + ": " + ::testing::PrintToString(r.a) + " / " +
+                 ::testing::PrintToString(r.b));
+    // The first step's divisor, lined up under the dividend's last entry,
+    // spans as the divisor does.
+    ASSERT_TRUE(RunsWouldPay(r.b.front(), r.b.back(), r.a.size() + r.b.size()));
+    integers q, rest, expectedQ, expectedRest;
+    onebyone::Divide(r.a, r.b, expectedQ, expectedRest);
+    Devedizu::DivideBits(r.a, r.b, q, rest);
+    EXPECT_EQ(q, expectedQ);
+    EXPECT_EQ(rest, expectedRest);
   }
 }
 

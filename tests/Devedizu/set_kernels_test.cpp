@@ -81,6 +81,19 @@ integers Through(kernels::combination r, operation op, const integers& a, const 
   return out;
 }
 
+// The galloping counted first and then appended to an array of that room,
+// as the returned routines make a galloping result: each entry written once,
+// the array never grown.
+integers CountedThenAppended(operation op, const integers& a, const integers& b) {
+  integers out;
+  out.reserve(kernels::GallopLength(op, a.data(), a.size(), b.data(), b.size()));
+  const std::size_t room = out.capacity();
+  kernels::GallopAppend(op, a.data(), a.size(), b.data(), b.size(), out);
+  EXPECT_EQ(out.capacity(), room) << "the count was short";
+  EXPECT_EQ(out.size(), room) << "the count was long";
+  return out;
+}
+
 using kerneloperands::shape;
 using kerneloperands::Shapes;
 using kerneloperands::Widest;
@@ -143,6 +156,7 @@ TEST_P(SetsOnEachKernel, GiveWhatTheOneByOneWalkGives) {
           ASSERT_EQ(Through(kernels::Combine, o.op, a, b), expected) << where << ", the kernel";
           ASSERT_EQ(Through(kernels::CombinePlain, o.op, a, b), expected) << where << ", the walk";
           ASSERT_EQ(Through(kernels::Gallop, o.op, a, b), expected) << where << ", galloping";
+          ASSERT_EQ(CountedThenAppended(o.op, a, b), expected) << where << ", counted";
           ASSERT_EQ(o.routine(a, b), expected) << where << ", the routine";
         }
         ASSERT_TRUE(a == a0 && b == b0) << s.name << ": an operand changed";
@@ -162,9 +176,35 @@ TEST_P(SetsOnEachKernel, GallopingGivesWhatTheOneByOneWalkGives) {
         const integers expected = OneByOne(o.op, a, b);
         const std::string where = std::string(o.name) + " of " + Pair(a, b);
         ASSERT_EQ(Through(kernels::Gallop, o.op, a, b), expected) << where << ", galloping";
+        ASSERT_EQ(CountedThenAppended(o.op, a, b), expected) << where << ", counted";
         ASSERT_EQ(Through(kernels::CombinePlain, o.op, a, b), expected) << where << ", the walk";
         ASSERT_EQ(o.routine(a, b), expected) << where << ", the routine";
       }
+}
+
+TEST(GallopingInPlace, GivesTheUnionTheOneByOneWalkGivesIntoEitherList) {
+  // x | y from the top down in x's own room, x the shorter list or the
+  // longer, on the galloping's table and on runs, dense lists and lists with
+  // every entry shared.
+  std::vector<std::pair<integers, integers>> pairs = GallopPairs();
+  std::mt19937 random(29);
+  for (const shape& s : Shapes)
+    for (const std::size_t m : {1, 2, 5, 40})
+      pairs.push_back(s.make(m, 60 * m, random));
+  for (const auto& [s, l] : pairs)
+    for (const bool intoLonger : {false, true}) {
+      const integers& x0 = intoLonger ? l : s;
+      const integers& y = intoLonger ? s : l;
+      const integers expected = OneByOne(operation::either, x0, y);
+      const std::size_t length =
+          kernels::GallopLength(operation::either, x0.data(), x0.size(), y.data(), y.size());
+      ASSERT_EQ(length, expected.size()) << Pair(x0, y);
+      integers x = x0;
+      x.resize(length);
+      kernels::GallopEitherInPlace(x.data(), x0.size(), y.data(), y.size(), length);
+      ASSERT_EQ(x, expected) << "into " << (intoLonger ? "the longer" : "the shorter") << " of "
+                             << Pair(x0, y);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),

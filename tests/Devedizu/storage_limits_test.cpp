@@ -1,6 +1,7 @@
 // The kept storage measured against the heap: its count against the bytes
 // actually live, the peak while a buffer grows, the largest single block
-// against what a call asks for, and what is kept after calls above the limit.
+// against what a call asks for, and what is kept during and after a run of
+// calls above the limit.
 // The program replaces the global allocation functions with ones that keep
 // these figures, so it runs on its own.
 #include <gtest/gtest.h>
@@ -205,30 +206,56 @@ TEST(KeptStorage, LetsTheOldStorageGoBeforeTakingTheNew) {
     });
 }
 
-TEST(KeptStorage, TakesNoHeadroomAboveTheLimit) {
-  // Numbers whose working arrays, with the headroom that kept storage takes,
-  // would pass the limit: each array is then sized to what the call asks,
-  // none of which here is above the limit.
+TEST(KeptStorage, TakesHalfAgainAsHeadroomAboveTheLimit) {
+  // Numbers whose working arrays, with the headroom of a power of two that
+  // kept storage takes within the limit, would pass it: each array is then
+  // sized to what the call asks and half as much again, and none of those
+  // asked for here is above 0.7 of the limit.
   constexpr int Span = static_cast<int>(KeptStorageLimit / sizeof(std::int32_t) * 7 / 10);
   for (const call& c : Calls())
     OnANewThread([&c] {
       const auto run = c.make(Span);
       StartWatching();
       run();
-      EXPECT_LE(largest.load(), KeptStorageLimit) << c.name;
+      EXPECT_LE(largest.load(), KeptStorageLimit * 3 / 2) << c.name;
     });
 }
 
-TEST(KeptStorage, IsGivenBackAfterACallAboveTheLimit) {
-  // Calls whose working storage passes the limit leave the thread keeping no
-  // more than it, the division's among them.
+TEST(KeptStorage, StaysForALoopOfCallsAboveTheLimit) {
+  // Calls whose working storage passes the limit, the division's among
+  // them: the first takes it from the heap, and the same calls after it
+  // allocate nothing but their results, whose blocks are the largest.
   constexpr int Span = static_cast<int>(KeptStorageLimit / sizeof(std::int32_t) * 2);
   for (const call& c : AllCalls()) {
     // The conversions pass the limit only on texts of a quarter of a million
     // digits, whose passes take minutes under the sanitizers.
     if (std::string(c.name).find("Decimal") != std::string::npos) continue;
     OnANewThread([&c] {
+      const auto run = c.make(Span);
+      run();
+      const std::size_t kept = Devedizu::KeptStorage();
+      EXPECT_GT(kept, KeptStorageLimit) << c.name;
+      for (int again = 0; again < 3; ++again) {
+        StartWatching();
+        const std::size_t result = run();
+        EXPECT_EQ(Devedizu::KeptStorage(), kept) << c.name;
+        EXPECT_LE(largest.load(), result) << c.name << " took storage again";
+      }
+    });
+  }
+}
+
+TEST(KeptStorage, IsGivenBackOnceTheCallsThatNeededItAreOver) {
+  // After calls above the limit, as many small calls as the thread
+  // remembers leave it keeping no more than the limit.
+  constexpr int Span = static_cast<int>(KeptStorageLimit / sizeof(std::int32_t) * 2);
+  for (const call& c : AllCalls()) {
+    if (std::string(c.name).find("Decimal") != std::string::npos) continue;
+    OnANewThread([&c] {
       c.make(Span)();
+      const auto small = c.make(3000);
+      for (std::size_t call = 0; call < Devedizu::StorageCallsRemembered; ++call)
+        small();
       EXPECT_LE(Devedizu::KeptStorage(), KeptStorageLimit) << c.name;
     });
   }

@@ -24,4 +24,10 @@ DEVEDIZU_API std::strong_ordering CompareBits(const integers& a, const integers&
 // Gives a new array with the entries of `a`, sharing nothing with it.
 DEVEDIZU_API integers CopyBits(const integers& a);
 
+// Sets `copy` to the entries of `a`, reusing the room `copy` has: no
+// allocation when it has room for them. `copy` may be `a` itself, which is
+// then left as it is. When the room must grow and cannot, std::bad_alloc
+// leaves `copy` as it was.
+DEVEDIZU_API void CopyBits(const integers& a, integers& copy);
+
 }  // namespace Devedizu

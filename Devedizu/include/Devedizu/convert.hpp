@@ -15,6 +15,10 @@ namespace Devedizu {
 // per 1-bit.
 DEVEDIZU_API integers Uint64ToBits(std::uint64_t value);
 
+// The same into `number`, reusing its room: no allocation when it has room
+// for the 1-bits of `value`; std::bad_alloc leaves it as it was.
+DEVEDIZU_API void Uint64ToBits(std::uint64_t value, integers& number);
+
 // When a is below 2^64 (empty, or its highest position at most 63), sets
 // `value` to it and gives true; otherwise gives false and leaves `value` as it
 // was. Cost: one step per entry. On an array that breaks the invariant, it

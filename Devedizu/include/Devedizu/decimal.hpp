@@ -18,6 +18,11 @@ namespace Devedizu {
 // 2^(MaxPosition + 1).
 DEVEDIZU_API integers DecimalToBits(std::string_view digits);
 
+// The same into `number`, reusing its room: once it has room for the bits,
+// and the thread's kept storage has grown to the text (Devedizu/storage.hpp),
+// the call allocates nothing. std::bad_alloc leaves `number` as it was.
+DEVEDIZU_API void DecimalToBits(std::string_view digits, integers& number);
+
 // Gives the decimal text of `a`, without leading zeros, "0" for zero. Time
 // grows with the square of the highest position, which the caller keeps
 // reasonable. On an array that breaks the invariant the entries count from

@@ -3,6 +3,16 @@
 // The operands are read only and count as the values they hold at the call,
 // so the result may go to the same variable as an operand; it is a new array
 // that shares nothing with them.
+//
+// Each routine that gives a new array has a form that writes its result into
+// an array the caller owns instead, the output last. The result overwrites
+// the output, reusing its room: once the output has room for the result, and
+// the thread's kept storage has grown to the call (Devedizu/storage.hpp),
+// the call allocates nothing. The output may be the same variable as an
+// operand, which counts as the value it held at the call. On an exception
+// (std::overflow_error, std::bad_alloc) the output and the operands are as
+// they were. Unlike a returned array, an output keeps whatever room it had,
+// so it may hold more room than its entries need.
 #pragma once
 
 #include "Devedizu/export.hpp"
@@ -33,7 +43,8 @@ namespace Devedizu {
 //     look at the two sums, a step per entry of each factor, decides.
 // The working storage comes from the thread's kept storage: about twice the
 // product's entries for the tree, a few times the product's for the split,
-// and a few times the factors' entries besides.
+// and a few times the factors' entries besides. The product is made there
+// too, and copied into the array handed back or into the output.
 //
 // A product that needs a position above MaxPosition, that is one at or above
 // 2^(MaxPosition + 1), throws std::overflow_error; the operands are as they
@@ -48,5 +59,6 @@ namespace Devedizu {
 // no meaning but holds no entry above MaxPosition, since a partial sum that
 // reaches above it throws too.
 DEVEDIZU_API integers MultiplyBits(const integers& a, const integers& b);
+DEVEDIZU_API void MultiplyBits(const integers& a, const integers& b, integers& product);
 
 }  // namespace Devedizu

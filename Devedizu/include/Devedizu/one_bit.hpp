@@ -8,6 +8,16 @@
 // a result may go to the same variable; SetBit and ClearBit give new arrays
 // that share nothing with it.
 //
+// Each routine that gives a new array has a form that writes its result into
+// an array the caller owns instead, the output last. The result overwrites
+// the output, reusing its room: once the output has room for the result, and
+// the thread's kept storage has grown to the call (Devedizu/storage.hpp),
+// the call allocates nothing. The output may be the same variable as an
+// operand, which counts as the value it held at the call. On an exception
+// (std::overflow_error, std::bad_alloc) the output and the operands are as
+// they were. Unlike a returned array, an output keeps whatever room it had,
+// so it may hold more room than its entries need.
+//
 // On an array that breaks the invariant, TestBit, SetBit and ClearBit go by
 // the same binary search: it halves the index range, moving up past each
 // entry it finds below the position, and stops at an index from 0 to m. They
@@ -36,6 +46,7 @@ DEVEDIZU_API bool TestBit(const integers& a, std::uint64_t position);
 // On an array that breaks the invariant: a copy when the search stops on an
 // entry equal to the position, otherwise the position put in where it stops.
 DEVEDIZU_API integers SetBit(const integers& a, std::uint64_t position);
+DEVEDIZU_API void SetBit(const integers& a, std::uint64_t position, integers& result);
 
 // Gives a with bit `position` cleared: a copy of a when the bit is 0, otherwise
 // a without that entry, one entry shorter. Cost as for SetBit. A position
@@ -43,6 +54,7 @@ DEVEDIZU_API integers SetBit(const integers& a, std::uint64_t position);
 // On an array that breaks the invariant: a without the entry the search stops
 // on when it equals the position, otherwise a copy.
 DEVEDIZU_API integers ClearBit(const integers& a, std::uint64_t position);
+DEVEDIZU_API void ClearBit(const integers& a, std::uint64_t position, integers& result);
 
 // Gives the number of bits up to the highest 1-bit: the highest position plus
 // 1, and 0 for zero, so at most MaxPosition + 1. One step, the last entry. On

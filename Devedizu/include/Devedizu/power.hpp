@@ -32,4 +32,13 @@ namespace Devedizu {
 // an entry above MaxPosition throws std::overflow_error for any k from 1 on.
 DEVEDIZU_API integers PowerBits(const integers& a, std::uint64_t k);
 
+// The same into `power`, which may be the same variable as `a`: the result
+// overwrites it, reusing its room, so that once it has room for the result,
+// and the thread's kept storage has grown to the products
+// (Devedizu/storage.hpp), the call allocates nothing. The products are made
+// in the kept storage, not in `power`, which is written only once the last
+// is made: a std::overflow_error or std::bad_alloc leaves `power` and `a` as
+// they were.
+DEVEDIZU_API void PowerBits(const integers& a, std::uint64_t k, integers& power);
+
 }  // namespace Devedizu

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace Devedizu::kernels {
 
@@ -143,5 +144,25 @@ inline constexpr std::size_t GallopRatioOfEvery =
 // plus the entries copied in blocks; on any arrays, as CombinePlain.
 std::size_t Gallop(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                    std::size_t n, std::int32_t* out);
+
+// What Gallop gives the length of, found by the same probes without a write:
+// so that a result can be made at its size before it is written.
+std::size_t GallopLength(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                         std::size_t n);
+
+// What Gallop gives, appended to `out`, which has the room for it
+// (GallopLength): each entry written once, none past the end.
+void GallopAppend(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                  std::size_t n, std::vector<std::int32_t>& out);
+
+// x | y by galloping from the top down, into x's own storage: x[0..xn) and
+// y[0..yn) canonical, y sharing no storage with x, and x with room for
+// `length` entries, the length of x | y (GallopLength). Each entry of the
+// shorter list, from its highest, is looked for in the longer one, and the
+// run of the longer list above it moves up as a block to where it ends in
+// the union; what is still to be read of x always lies below what is
+// written, so nothing is read after it is overwritten.
+void GallopEitherInPlace(std::int32_t* x, std::size_t xn, const std::int32_t* y, std::size_t yn,
+                         std::size_t length);
 
 }  // namespace Devedizu::kernels
