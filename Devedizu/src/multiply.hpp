@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
 
 #include "Devedizu/integers.hpp"
 #include "arena.hpp"
+#include "lists.hpp"
 
 namespace Devedizu::positions {
 
@@ -45,7 +44,6 @@ integers MultiplyWith(const integers& a, const integers& b, splitting how);
 // a * b as MultiplyWith gives it, with its checks, for any arrays without
 // the slack: the product, with the slack after it, and its working storage
 // from `call`, where the product stays until `call` closes.
-std::span<std::int32_t> ProductIn(arena::frame& call, std::span<const std::int32_t> a,
-                                  std::span<const std::int32_t> b, splitting how);
+working ProductIn(arena::frame& call, bare a, bare b, splitting how);
 
 }  // namespace Devedizu::positions

@@ -8,6 +8,7 @@
 
 #include "positions.hpp"
 #include "product_ways.hpp"
+#include "require.hpp"
 #include "targets.hpp"
 
 namespace Devedizu::positions {
@@ -44,8 +45,9 @@ void MoveByBlocks(const std::int32_t* from, std::size_t n, std::int64_t by, std:
 }  // namespace
 
 // The clone is called from its own file only (targets.hpp).
-void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to) {
-  MoveByBlocks(from, n, by, to);
+void MoveBy(padded from, std::int64_t by, working to) {
+  DEVEDIZU_REQUIRE(to.size() >= from.size());
+  MoveByBlocks(from.data(), from.size(), by, to.data());
 }
 
 }  // namespace Devedizu::positions

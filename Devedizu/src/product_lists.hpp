@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "Devedizu/integers.hpp"
+#include "arena.hpp"
+#include "lists.hpp"
+#include "positions.hpp"
 
 namespace Devedizu::positions {
 
-// A factor or a part read, and a product or a sum made, in the arena.
-using list = std::span<const std::int32_t>;
-using made = std::span<std::int32_t>;
+// A working array of n entries and the slack after them, from f, as the
+// view that promises the slack (Working's storage).
+inline working WorkingList(arena::frame& f, std::size_t n) {
+  return working(Working(f, n).data(), n);
+}
+
+// A working copy of `from`, from f, as the same view (CopyInto's copy).
+inline working CopyList(arena::frame& f, bare from) {
+  return working(CopyInto(f, from).data(), from.size());
+}
 
 // Throws the product's std::overflow_error.
 [[noreturn]] void ProductTooLarge();
@@ -25,21 +34,22 @@ inline void CheckTop(const std::int32_t* sum, std::size_t length) {
 }
 
 // The positions from the canonical, non-empty a's lowest to its highest.
-inline std::uint64_t Width(list a) {
+inline std::uint64_t Width(bare a) {
   return static_cast<std::uint64_t>(std::int64_t{a.back()} - a.front() + 1);
 }
 
 // The most entries a product of the canonical, non-empty a and b can have:
 // no more than the pairs of their entries, and no more than the positions
 // from la + lb to ta + tb + 1.
-inline std::size_t ProductRoom(list a, list b) {
+inline std::size_t ProductRoom(bare a, bare b) {
   const std::uint64_t pairs = std::uint64_t{a.size()} * b.size();
   return static_cast<std::size_t>(std::min(pairs, Width(a) + Width(b)));
 }
 
-// to[0..n) = from[0..n) + by, in whole blocks that run into the slack of
-// both, for lists whose entries stay from 0 to MaxPosition + 1: the sums and
-// parts that the tree and the split move up and down.
-void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to);
+// to's first entries = from's entries + by, in whole blocks that run into
+// the slack of both, for lists whose entries stay from 0 to MaxPosition + 1:
+// the sums and parts that the tree and the split move up and down. to has
+// room for them all.
+void MoveBy(padded from, std::int64_t by, working to);
 
 }  // namespace Devedizu::positions

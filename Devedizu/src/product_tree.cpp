@@ -71,6 +71,7 @@
 #include "positions.hpp"
 #include "product_lists.hpp"
 #include "product_ways.hpp"
+#include "require.hpp"
 
 namespace Devedizu::positions {
 
@@ -85,16 +86,13 @@ constexpr unsigned GapBits = 5;
 constexpr std::size_t PairGaps = std::size_t{1} << GapBits;
 
 // The sums made for pairs of copies, by the gap between their shifts: a
-// sum and its length, or none.
-struct pairsum {
-  std::int32_t* entries = nullptr;
-  std::size_t length = 0;
-};
+// sum with the slack after it, or none (empty).
+using pairsum = working;
 using pairsums = std::array<pairsum, PairGaps>;
 
 // The gap between shifts j and j + 1, or PairGaps when it is not below that
 // (or, in an array that breaks the invariant, negative).
-std::size_t GapAt(list shifts, std::size_t j) {
+std::size_t GapAt(bare shifts, std::size_t j) {
   const std::int64_t gap = std::int64_t{shifts[j + 1]} - shifts[j];
   return gap >= 0 && gap < std::int64_t{PairGaps} ? static_cast<std::size_t>(gap) : PairGaps;
 }
@@ -109,7 +107,7 @@ constexpr std::size_t QuadGaps = 64;
 constexpr std::uint32_t NoQuad = ~std::uint32_t{0};
 static_assert((QuadGaps << (2 * GapBits)) - 1 < NoQuad, "a pattern's key is never NoQuad");
 
-std::uint32_t QuadAt(list shifts, std::size_t j) {
+std::uint32_t QuadAt(bare shifts, std::size_t j) {
   const auto d1 = static_cast<std::uint32_t>(shifts[j + 1] - shifts[j]);
   const auto e = static_cast<std::uint32_t>(shifts[j + 2] - shifts[j]);
   const auto d2 = static_cast<std::uint32_t>(shifts[j + 3] - shifts[j + 2]);
@@ -138,7 +136,7 @@ struct quadsums {
 };
 
 // The slot of the quad at shift j, or keys.size() when it has none.
-std::size_t QuadSlot(const quadsums& q, list shifts, std::size_t j) {
+std::size_t QuadSlot(const quadsums& q, bare shifts, std::size_t j) {
   if (q.keys.empty() || j + 3 >= shifts.size()) return q.keys.size();
   const std::uint32_t key = QuadAt(shifts, j);
   const auto at = std::lower_bound(q.keys.begin(), q.keys.end(), key);
@@ -147,18 +145,22 @@ std::size_t QuadSlot(const quadsums& q, list shifts, std::size_t j) {
 }
 
 // What the phases of one tree share: the copies' shifts and the factor,
-// whether both keep the invariant (the kernels) or not (the general path),
-// the buffers of a pair's two copies, and the sums made once.
+// the path their form takes (the kernels on the canonical one), the buffers
+// of a pair's two copies, and the sums made once.
 struct treework {
-  list shifts;
-  list factor;
+  bare shifts;
+  bare factor;
   extent range;
-  bool canonical;
-  std::int32_t* x;
-  std::int32_t* y;
+  form path;
+  working x;
+  working y;
   pairsums made;
   quadsums quads;
 };
+
+bool Canonical(const treework& w) {
+  return w.path == form::canonical;
+}
 
 // The sum made once for the pair of shifts j and j + 1, or none. No two
 // shifts of a canonical list are equal, so the slot of gap 0 stays empty,
@@ -167,27 +169,33 @@ pairsum MadeFor(const treework& w, std::size_t j) {
   return w.made[GapAt(w.shifts, j) % PairGaps];
 }
 
-// One addition of the tree, a[0..m) + b[0..n) into out, which has room for
-// m + n entries and the slack.
+// One addition of the tree, a + b into out, whose length is the room for
+// both.
 struct summands {
-  std::int32_t* a;
-  std::size_t m;
-  std::int32_t* b;
-  std::size_t n;
-  std::int32_t* out;
+  working a;
+  working b;
+  working out;
 };
 
 // x's sum on the kernel, or on the general path, which uses up its inputs.
 std::size_t Add(const treework& w, const summands& x) {
-  return w.canonical ? kernels::MergeAndCarry(x.a, x.m, x.b, x.n, x.out)
-                     : AddUsingUp(x.a, x.m, x.b, x.n, x.out);
+  DEVEDIZU_REQUIRE(x.out.size() >= x.a.size() + x.b.size());
+  return Canonical(w)
+             ? kernels::MergeAndCarry(x.a.data(), x.a.size(), x.b.data(), x.b.size(), x.out.data())
+             : AddUsingUp(x.a.data(), x.a.size(), x.b.data(), x.b.size(), x.out.data());
+}
+
+// x as the kernels' operands.
+kernels::addends Addends(const summands& x) {
+  DEVEDIZU_REQUIRE(x.out.size() >= x.a.size() + x.b.size());
+  return {x.a.data(), x.a.size(), x.b.data(), x.b.size(), x.out.data()};
 }
 
 // x's sum and y's, at once on the kernel of two (choice.hpp) where both keep
 // the invariant.
 std::array<std::size_t, 2> AddBoth(const treework& w, const summands& x, const summands& y) {
-  if (!w.canonical) return {Add(w, x), Add(w, y)};
-  return kernels::MergeAndCarryTwo({x.a, x.m, x.b, x.n, x.out}, {y.a, y.m, y.b, y.n, y.out});
+  if (!Canonical(w)) return {Add(w, x), Add(w, y)};
+  return kernels::MergeAndCarryTwo(Addends(x), Addends(y));
 }
 
 // ---- The pairs' sums made once -----------------------------------------------
@@ -197,8 +205,8 @@ std::array<std::size_t, 2> AddBoth(const treework& w, const summands& x, const s
 // pair is its sum moved up by the lower shift, a copy instead of an
 // addition.
 void MakePairSums(arena::frame& f, treework& w) {
-  const list shifts = w.shifts;
-  const list factor = w.factor;
+  const bare shifts = w.shifts;
+  const bare factor = w.factor;
   const std::size_t n = factor.size();
   std::array<std::size_t, PairGaps + 1> pairs{};
   for (std::size_t j = 0; j + 1 < shifts.size(); j += 2)
@@ -213,20 +221,20 @@ void MakePairSums(arena::frame& f, treework& w) {
   std::int32_t* const block = arena::Take<std::int32_t>(f, again * room);
   // The third copy's buffer is given back when the sums are made.
   arena::frame scratch(f);
-  std::int32_t* const z = Working(scratch, n).data();
-  AddToEach(factor.data(), n, 0, w.range, w.x, false);
+  const working z = WorkingList(scratch, n);
+  AddToEach(factor.data(), n, 0, w.range, w.x.data(), false);
   for (std::size_t k = 0; k < again; k += 2) {
-    std::int32_t* const sum = block + k * room;
-    AddToEach(factor.data(), n, static_cast<std::int64_t>(gaps[k]), w.range, w.y, false);
+    const working sum(block + k * room, 2 * n);
+    AddToEach(factor.data(), n, static_cast<std::int64_t>(gaps[k]), w.range, w.y.data(), false);
     if (k + 1 == again) {
-      w.made[gaps[k]] = {sum, Add(w, {w.x, n, w.y, n, sum})};
+      w.made[gaps[k]] = sum.first(Add(w, {w.x, w.y, sum}));
       break;
     }
-    AddToEach(factor.data(), n, static_cast<std::int64_t>(gaps[k + 1]), w.range, z, false);
-    std::int32_t* const next = sum + room;
-    const auto [first, second] = AddBoth(w, {w.x, n, w.y, n, sum}, {w.x, n, z, n, next});
-    w.made[gaps[k]] = {sum, first};
-    w.made[gaps[k + 1]] = {next, second};
+    AddToEach(factor.data(), n, static_cast<std::int64_t>(gaps[k + 1]), w.range, z.data(), false);
+    const working next(sum.data() + room, 2 * n);
+    const auto [first, second] = AddBoth(w, {w.x, w.y, sum}, {w.x, z, next});
+    w.made[gaps[k]] = sum.first(first);
+    w.made[gaps[k + 1]] = next.first(second);
   }
 }
 
@@ -238,7 +246,7 @@ constexpr std::size_t FewestCopiesForQuads = 8;
 // The patterns that come again among the quads of the canonical shifts,
 // ascending, in a block of f: every quad's key, sorted, and each key that
 // comes twice or more kept once.
-std::span<std::uint32_t> PatternsAgain(arena::frame& f, list shifts) {
+std::span<std::uint32_t> PatternsAgain(arena::frame& f, bare shifts) {
   std::span<std::uint32_t> keys(arena::Take<std::uint32_t>(f, shifts.size() / 4), 0);
   for (std::size_t j = 0; j + 3 < shifts.size(); j += 4)
     if (const std::uint32_t key = QuadAt(shifts, j); key != NoQuad)
@@ -259,7 +267,7 @@ std::span<std::uint32_t> PatternsAgain(arena::frame& f, list shifts) {
 // its four copies have, and no more than the positions from the factor's
 // lowest to its highest moved up by e + d2 (below QuadGaps + PairGaps), and
 // one more for the carry out of the top.
-std::size_t QuadRoom(list factor) {
+std::size_t QuadRoom(bare factor) {
   return std::min<std::size_t>(4 * factor.size(),
                                static_cast<std::size_t>(Width(factor)) + QuadGaps + PairGaps + 1);
 }
@@ -281,24 +289,23 @@ void MakeQuadSums(arena::frame& f, treework& w) {
   // hold, made where the kernel has room for both pairs: the counters take
   // that room again when the sums are made.
   arena::frame scratch(f);
-  const std::array<std::int32_t*, 2> upper = {Working(scratch, 2 * n).data(),
-                                              Working(scratch, 2 * n).data()};
-  const std::array<std::int32_t*, 2> sums = {Working(scratch, 4 * n).data(),
-                                             Working(scratch, 4 * n).data()};
+  const std::array<working, 2> upper = {WorkingList(scratch, 2 * n), WorkingList(scratch, 2 * n)};
+  const std::array<working, 2> sums = {WorkingList(scratch, 4 * n), WorkingList(scratch, 4 * n)};
   std::array<summands, 2> pending;
   for (std::size_t k = 0; k < keys.size(); k += 2) {
     const std::size_t both = std::min<std::size_t>(2, keys.size() - k);
     for (std::size_t t = 0; t < both; ++t) {
       const std::uint32_t key = keys[k + t];
       const pairsum first = w.made[FirstGap(key)], second = w.made[SecondGap(key)];
-      MoveBy(second.entries, second.length, GapBetween(key), upper[t]);
-      pending[t] = {first.entries, first.length, upper[t], second.length, sums[t]};
+      MoveBy(second, GapBetween(key), upper[t]);
+      pending[t] = {first, upper[t].first(second.size()), sums[t]};
     }
     const std::array<std::size_t, 2> lengths = both == 2
                                                    ? AddBoth(w, pending[0], pending[1])
                                                    : std::array{Add(w, pending[0]), std::size_t{0}};
     for (std::size_t t = 0; t < both; ++t) {
-      CopyEntries(sums[t], lengths[t], quads.sums + (k + t) * quads.room);
+      DEVEDIZU_REQUIRE(lengths[t] + Slack <= quads.room);
+      CopyEntries(sums[t].data(), lengths[t], quads.sums + (k + t) * quads.room);
       quads.lengths[k + t] = lengths[t];
     }
   }
@@ -339,6 +346,7 @@ struct counter {
 // Puts the sum of `length` entries at c's top on the stack, as `copies`
 // copies.
 void Push(counter& c, std::size_t length, std::size_t copies) {
+  DEVEDIZU_REQUIRE(c.depth < MostSums);
   c.sums[c.depth++] = {c.top, length, copies};
   c.top += length + Slack;
 }
@@ -346,6 +354,18 @@ void Push(counter& c, std::size_t length, std::size_t copies) {
 // True when the two sums on top of c stand for as many copies each.
 bool EqualOnTop(const counter& c) {
   return c.depth >= 2 && c.sums[c.depth - 1].copies == c.sums[c.depth - 2].copies;
+}
+
+// The sum s on c's stack, with the slack after it.
+working Entries(const counter& c, partial s) {
+  return working(c.stack + s.at, s.length);
+}
+
+// The room for `entries` entries above c's top, and the slack after them,
+// which the pass that adds has made (Room) before it writes there.
+working Above(const counter& c, std::size_t entries) {
+  DEVEDIZU_REQUIRE(c.top + entries + Slack <= c.room);
+  return working(c.stack + c.top, entries);
 }
 
 // What each pass does with a sum, in the same routines for both: Room (room
@@ -377,27 +397,27 @@ void Room(const adding& p, counter& c, std::size_t entries) {
 // it is the last: a sum made once moved up, or the two copies added.
 void PushPair(const adding& p, counter& c, std::size_t j) {
   const treework& w = p.w;
-  const list shifts = w.shifts;
+  const bare shifts = w.shifts;
   const std::size_t n = w.factor.size();
   const bool two = j + 1 < shifts.size();
-  const pairsum sum = two && w.canonical ? MadeFor(w, j) : pairsum{};
-  if (sum.entries != nullptr) {
-    Room(p, c, sum.length);
-    MoveBy(sum.entries, sum.length, shifts[j], c.stack + c.top);
-    CheckTop(c.stack + c.top, sum.length);
-    Push(c, sum.length, 2);
+  const pairsum sum = two && Canonical(w) ? MadeFor(w, j) : pairsum{};
+  if (!sum.empty()) {
+    Room(p, c, sum.size());
+    MoveBy(sum, shifts[j], Above(c, sum.size()));
+    CheckTop(c.stack + c.top, sum.size());
+    Push(c, sum.size(), 2);
   } else if (two) {
     // The factor may be the caller's array, without the slack to run
     // blocks into.
-    AddToEach(w.factor.data(), n, shifts[j], w.range, w.x, false);
-    AddToEach(w.factor.data(), n, shifts[j + 1], w.range, w.y, false);
+    AddToEach(w.factor.data(), n, shifts[j], w.range, w.x.data(), false);
+    AddToEach(w.factor.data(), n, shifts[j + 1], w.range, w.y.data(), false);
     Room(p, c, 2 * n);
-    const std::size_t length = Add(w, {w.x, n, w.y, n, c.stack + c.top});
+    const std::size_t length = Add(w, {w.x, w.y, Above(c, 2 * n)});
     CheckTop(c.stack + c.top, length);
     Push(c, length, 2);
   } else {
     Room(p, c, n);
-    AddToEach(w.factor.data(), n, shifts[j], w.range, c.stack + c.top, false);
+    AddToEach(w.factor.data(), n, shifts[j], w.range, Above(c, n).data(), false);
     Push(c, n, 1);
   }
 }
@@ -410,10 +430,10 @@ bool PushQuad(const adding& p, counter& c, std::size_t q) {
   const std::size_t j = 4 * q;
   const std::size_t slot = QuadSlot(w.quads, w.shifts, j);
   if (slot < w.quads.keys.size()) {
-    const std::int32_t* const sum = w.quads.sums + slot * w.quads.room;
-    const std::size_t length = w.quads.lengths[slot];
+    const padded sum(w.quads.sums + slot * w.quads.room, w.quads.lengths[slot]);
+    const std::size_t length = sum.size();
     Room(p, c, length);
-    MoveBy(sum, length, w.shifts[j], c.stack + c.top);
+    MoveBy(sum, w.shifts[j], Above(c, length));
     CheckTop(c.stack + c.top, length);
     Push(c, length, 4);
     return false;
@@ -425,8 +445,9 @@ bool PushQuad(const adding& p, counter& c, std::size_t q) {
 
 // The addition of the two sums on top of c, into the room above them.
 summands TopTwo(const counter& c) {
+  DEVEDIZU_REQUIRE(c.depth >= 2);
   const partial first = c.sums[c.depth - 2], second = c.sums[c.depth - 1];
-  return {c.stack + first.at, first.length, c.stack + second.at, second.length, c.stack + c.top};
+  return {Entries(c, first), Entries(c, second), Above(c, first.length + second.length)};
 }
 
 std::size_t Sum(const adding& p, const counter& c) {
@@ -620,37 +641,37 @@ stacks TakeStacks(arena::frame& f, std::array<std::size_t, 2> rooms) {
 // the last addition too, so that neither grows. The general path keeps the
 // one counter, and its order of additions; it starts with the room of two
 // pairs' sums and grows.
-made Count(arena::frame& f, const treework& w) {
+working Count(arena::frame& f, const treework& w) {
   const std::size_t n = w.factor.size();
-  const deal d = {w.canonical ? w.shifts.size() / 4 / 2 : 0, w.shifts.size()};
+  const deal d = {Canonical(w) ? w.shifts.size() / 4 / 2 : 0, w.shifts.size()};
   const std::array<std::size_t, 2> rooms =
-      w.canonical ? StackRooms(w, d) : std::array<std::size_t, 2>{0, 4 * (n + Slack)};
+      Canonical(w) ? StackRooms(w, d) : std::array<std::size_t, 2>{0, 4 * (n + Slack)};
   stacks s = TakeStacks(f, rooms);
   counter& first = s.first;
   counter& second = s.second;
   Walk(adding{w, s.grow}, first, second, d);
   const partial last = second.sums[0];
-  if (first.depth == 0) return {second.stack + last.at, last.length};
+  if (first.depth == 0) return Entries(second, last);
   const partial other = first.sums[0];
-  std::int32_t* const product = second.stack + second.top;
-  const std::size_t length =
-      Add(w, {first.stack + other.at, other.length, second.stack + last.at, last.length, product});
-  CheckTop(product, length);
-  return {product, length};
+  const working product = Above(second, other.length + last.length);
+  const std::size_t length = Add(w, {Entries(first, other), Entries(second, last), product});
+  CheckTop(product.data(), length);
+  return product.first(length);
 }
 
 }  // namespace
 
-made Tree(arena::frame& f, list a, list b, bool canonical) {
+working Tree(arena::frame& f, bare a, bare b, form path) {
+  DEVEDIZU_REQUIRE(!a.empty() && !b.empty());
   ++taken.trees;
   const bool aIsShorter = a.size() <= b.size();
-  treework w{aIsShorter ? a : b, aIsShorter ? b : a, {}, canonical, nullptr, nullptr, {}, {}};
-  w.range = canonical ? extent{w.factor.front(), w.factor.back()} : ExtentOf(w.factor);
+  treework w{aIsShorter ? a : b, aIsShorter ? b : a, {}, path, {}, {}, {}, {}};
+  w.range = Canonical(w) ? extent{w.factor.front(), w.factor.back()} : ExtentOf(w.factor);
   // Neighbouring copies in pairs, from two buffers.
-  w.x = Working(f, w.factor.size()).data();
-  w.y = Working(f, w.factor.size()).data();
-  if (canonical) MakePairSums(f, w);
-  if (canonical && w.shifts.size() >= FewestCopiesForQuads) MakeQuadSums(f, w);
+  w.x = WorkingList(f, w.factor.size());
+  w.y = WorkingList(f, w.factor.size());
+  if (Canonical(w)) MakePairSums(f, w);
+  if (Canonical(w) && w.shifts.size() >= FewestCopiesForQuads) MakeQuadSums(f, w);
   return Count(f, w);
 }
 
