@@ -3,12 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-
-#include <span>
 
 #include "Devedizu/integers.hpp"
 #include "arena.hpp"
+#include "lists.hpp"
 
 namespace Devedizu::positions {
 
@@ -46,20 +44,6 @@ integers MultiplyWith(const integers& a, const integers& b, splitting how);
 // a * b as MultiplyWith gives it, with its checks, for any arrays without
 // the slack: the product, with the slack after it, and its working storage
 // from `call`, where the product stays until `call` closes.
-std::span<std::int32_t> ProductIn(arena::frame& call, std::span<const std::int32_t> a,
-                                  std::span<const std::int32_t> b, splitting how);
-
-// How many products this thread has made by each way, counted as each
-// begins (a split that the sums turn down counts as the tree's), so that a
-// test knows which ways a product took; and how often a stack of the tree's
-// partial sums had to grow, which on canonical factors it never has (their
-// room is worked out before the first sum).
-struct ways {
-  std::uint64_t trees;
-  std::uint64_t splits;
-  std::uint64_t cuts;
-  std::uint64_t grown;
-};
-extern constinit thread_local ways taken;
+working ProductIn(arena::frame& call, bare a, bare b, splitting how);
 
 }  // namespace Devedizu::positions

@@ -52,6 +52,7 @@
 
 #include "Devedizu/integers.hpp"
 #include "arena.hpp"
+#include "lists.hpp"
 
 namespace Devedizu::positions {
 
@@ -71,14 +72,6 @@ inline std::int32_t Saturated(std::int64_t position) {
 inline void CopyEntries(const std::int32_t* from, std::size_t n, std::int32_t* to) {
   if (n > 0) std::memmove(to, from, n * sizeof(std::int32_t));
 }
-
-// The loops that run in whole blocks of Block entries (the fills, the
-// shifted copies, the runs of the complement walk), and the merge's reads
-// ahead, go past the end of an array into the Slack entries after it, which
-// every working array has.
-inline constexpr std::size_t Block = 8;
-inline constexpr std::size_t Slack = 8;
-static_assert(Slack >= Block, "a block loop that starts on the last entry ends in the slack");
 
 // Sets a[0..n) to v, and the slack after it up to a whole block, so that the
 // loop runs on whole vectors and ends on a test that repeats.
@@ -170,6 +163,11 @@ inline bool IsCanonical(std::span<const std::int32_t> a) {
 // made from them does too.
 inline bool BothCanonical(std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
   return IsCanonical(a) && IsCanonical(b);
+}
+
+// The path that operands a and b take: canonical where both keep the invariant.
+inline form FormOf(std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
+  return BothCanonical(a, b) ? form::canonical : form::any;
 }
 
 // How many leading entries x of a[0..n) have before(x, v), found by halving

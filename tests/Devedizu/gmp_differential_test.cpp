@@ -22,6 +22,7 @@
 #include "kernels/choice.hpp"
 #include "multiply.hpp"
 #include "operands.hpp"
+#include "product_ways.hpp"
 #include "running_kernels.hpp"
 
 namespace {

@@ -1,0 +1,81 @@
+// The promises that the inner routines' types carry, and the checks of their requirements: a view
+// of a list converts only to one that promises less, and a build that checks ends the program at
+// the first requirement broken.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "lists.hpp"
+#include "require.hpp"
+
+namespace {
+
+using Devedizu::positions::bare;
+using Devedizu::positions::padded;
+using Devedizu::positions::Slack;
+using Devedizu::positions::working;
+
+// A view converts where it keeps or weakens the promise, and nowhere else: a bare list or a
+// caller's array does not become one with slack, nor a read-only one a writable one.
+static_assert(std::is_convertible_v<working, padded>);
+static_assert(std::is_convertible_v<working, bare>);
+static_assert(std::is_convertible_v<padded, bare>);
+static_assert(std::is_convertible_v<const std::vector<std::int32_t>&, bare>);
+static_assert(std::is_convertible_v<std::span<const std::int32_t>, bare>);
+static_assert(std::is_convertible_v<padded, std::span<const std::int32_t>>);
+static_assert(std::is_convertible_v<working, std::span<std::int32_t>>);
+static_assert(!std::is_convertible_v<bare, padded>);
+static_assert(!std::is_convertible_v<std::span<const std::int32_t>, padded>);
+static_assert(!std::is_convertible_v<const std::vector<std::int32_t>&, padded>);
+static_assert(!std::is_convertible_v<padded, working>);
+static_assert(!std::is_convertible_v<bare, working>);
+static_assert(!std::is_convertible_v<padded, std::span<std::int32_t>>);
+// A view is an address and a length, passed as a pointer and a count are.
+static_assert(sizeof(padded) == sizeof(std::span<const std::int32_t>));
+static_assert(std::is_trivially_copyable_v<padded> && std::is_trivially_copyable_v<working>);
+
+TEST(Views, KeepTheirEntriesAndSlackThroughTheirParts) {
+  std::vector<std::int32_t> storage = {1, 2, 3, 4, 5};
+  storage.resize(storage.size() + Slack, -7);
+  const working all(storage.data(), 5);
+  // The last entries, and the first: the slack after them holds what follows in the storage.
+  const padded tail = all.from(3);
+  ASSERT_EQ(tail.size(), 2u);
+  EXPECT_EQ(tail.front(), 4);
+  EXPECT_EQ(tail[2], -7);
+  const padded head = all.first(2);
+  ASSERT_EQ(head.size(), 2u);
+  EXPECT_EQ(head.back(), 2);
+  EXPECT_EQ(head[2 + Slack - 1], storage[2 + Slack - 1]);
+  const std::span<const std::int32_t> read = all;
+  EXPECT_EQ(std::vector<std::int32_t>(read.begin(), read.end()),
+            (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+}
+
+// Each broken requirement, alone: the view's index past its slack, the first and last entries of
+// an empty list, and a part longer than the list.
+TEST(RequirementsDeathTest, ABrokenOneEndsTheProgramWhereTheLibraryChecks) {
+  if (!Devedizu::require::Checked())
+    GTEST_SKIP() << "this build compiles the requirements out (a release build)";
+  struct breach {
+    const char* what;
+    void (*run)();
+  };
+  static std::int32_t storage[4 + Slack] = {};
+  const breach breaches[] = {
+      {"an index past the slack", [] { static_cast<void>(padded(storage, 4)[4 + Slack]); }},
+      {"an index past a bare list's end", [] { static_cast<void>(bare(storage, 4)[4]); }},
+      {"the first entry of an empty list", [] { static_cast<void>(padded(storage, 0).front()); }},
+      {"the last entry of an empty list", [] { static_cast<void>(working(storage, 0).back()); }},
+      {"more first entries than the list has",
+       [] { static_cast<void>(padded(storage, 4).first(5)); }},
+      {"a part from beyond the end", [] { static_cast<void>(padded(storage, 4).from(5)); }},
+  };
+  for (const breach& b : breaches)
+    EXPECT_DEATH(b.run(), "Devedizu: requirement failed: ") << b.what;
+}
+
+}  // namespace
