@@ -11,14 +11,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "add.hpp"
 #include "alloc_counter.hpp"
 #include "gmp_battery.hpp"
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
+#include "kernels/choice.hpp"
 #include "page_faults.hpp"
+#include "positions.hpp"
 
 namespace {
 
@@ -359,6 +364,196 @@ void BM_PassVsGmp(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(gmpbattery::NextLine(generator)); });
 }
 BENCHMARK(BM_PassVsGmp)->Unit(benchmark::kMicrosecond);
+
+// --- The kernels of the addition's hot step ----------------------------------
+//
+// Each subtraction R - D of the battery's division makes two additions on
+// the kernel (subtract.cpp's SubtractLinedUp): C + 2^lo, D's complement over
+// [lo, T] with D's lowest position lo, and the main one, R's part from lo up
+// plus C + 2^lo. The calls of one pass's division are worked out here from
+// the public routines (D is the divisor moved up by a bit of the quotient,
+// C + 2^lo is 2^(T + 1) - D, C is that without lo, and R goes on as R - D),
+// then replayed on each kernel that the processor runs, all of them in each
+// iteration, so that their ratios are taken under one load. The counters
+// give each kernel's time per call ("<kernel>_ns") and its ratio to the
+// AVX2 kernel's ("<kernel>/avx2") where that one runs.
+
+namespace kernels = Devedizu::kernels;
+
+// One replayed addition: a[0..m) + b[0..n), a and b at these offsets in the
+// entries of all the calls.
+struct additionCall {
+  std::size_t a, m, b, n;
+};
+
+struct replayedAdditions {
+  // Every operand, each followed by the slack that the kernels read into.
+  std::vector<std::int32_t> entries;
+  std::vector<additionCall> main, twos;
+  std::size_t widest = 0;
+};
+
+const replayedAdditions& BatteryAdditions() {
+  static const replayedAdditions replayed = [] {
+    const Operands& o = Battery();
+    replayedAdditions r;
+    const auto keep = [&r](const integers& x) {
+      const std::size_t at = r.entries.size();
+      r.entries.insert(r.entries.end(), x.begin(), x.end());
+      r.entries.insert(r.entries.end(), Devedizu::positions::Slack, 0);
+      return at;
+    };
+    integers rest = o.dividend;
+    for (auto bit = o.quotient.rbegin(); bit != o.quotient.rend(); ++bit) {
+      const integers lined = Devedizu::ShiftUpBits(o.divisor, static_cast<std::uint64_t>(*bit));
+      const std::int32_t lo = lined.front();
+      const integers twos = Devedizu::SubtractBits({rest.back() + 1}, lined);
+      const integers complement(twos.begin() + 1, twos.end());
+      const integers part(std::lower_bound(rest.begin(), rest.end(), lo), rest.end());
+      r.twos.push_back({keep(complement), complement.size(), keep({lo}), 1});
+      r.main.push_back({keep(part), part.size(), keep(twos), twos.size()});
+      r.widest = std::max(r.widest, part.size() + twos.size());
+      rest = Devedizu::SubtractBits(rest, lined);
+    }
+    // The replay must be the division's own steps.
+    if (rest != o.remainder) std::abort();
+    return r;
+  }();
+  return replayed;
+}
+
+std::vector<kernels::kernel> RunningKernels() {
+  std::vector<kernels::kernel> running;
+  for (const kernels::kernel k : kernels::All)
+    if (kernels::Runs(k)) running.push_back(k);
+  return running;
+}
+
+// `work` on each kernel that runs, in turn in every iteration, after
+// `alone`, the part of `work` that is not the kernel's; the counters of the
+// section's head, per call of `work`, which makes `calls` additions, less
+// the time of `alone`.
+template <typename Work, typename Alone>
+void OnEachKernel(benchmark::State& state, std::size_t calls, Work work, Alone alone) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<kernels::kernel> running = RunningKernels();
+  std::vector<Clock::duration> spent(running.size());
+  Clock::duration apart{};
+  const kernels::kernel saved = kernels::Chosen();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    alone();
+    apart += Clock::now() - t0;
+    for (std::size_t k = 0; k < running.size(); ++k) {
+      kernels::Use(running[k]);
+      const auto t1 = Clock::now();
+      work();
+      spent[k] += Clock::now() - t1;
+    }
+  }
+  kernels::Use(saved);
+  const double per = static_cast<double>(state.iterations()) * static_cast<double>(calls);
+  const auto seconds = [&](Clock::duration d) {
+    return std::chrono::duration<double>(d - apart).count();
+  };
+  double avx2 = 0;
+  for (std::size_t k = 0; k < running.size(); ++k)
+    if (running[k] == kernels::kernel::avx2) avx2 = seconds(spent[k]);
+  for (std::size_t k = 0; k < running.size(); ++k) {
+    const double s = seconds(spent[k]);
+    const std::string name = kernels::Name(running[k]);
+    state.counters[name + "_ns"] = per > 0 ? s / per * 1e9 : 0;
+    if (avx2 > 0) state.counters[name + "/avx2"] = s / avx2;
+  }
+}
+
+// Each call's operands are copied first into the same two arrays, as the
+// division copies the remainder's part and writes the complement before its
+// additions: so the kernel finds them in the nearest cache, as it does in
+// the battery, and not in the megabytes of all the calls. The copies alone
+// are timed apart and left out of the kernels' times.
+void ReplayAdditions(benchmark::State& state, const std::vector<additionCall>& calls) {
+  const replayedAdditions& r = BatteryAdditions();
+  const std::size_t room = r.widest + Devedizu::positions::Slack;
+  std::vector<std::int32_t> a(room), b(room), out(room);
+  std::size_t entries = 0;
+  for (const additionCall& c : calls)
+    entries += c.m + c.n;
+  const auto copy = [&](const additionCall& c) {
+    std::copy_n(r.entries.data() + c.a, c.m + Devedizu::positions::Slack, a.data());
+    std::copy_n(r.entries.data() + c.b, c.n + Devedizu::positions::Slack, b.data());
+  };
+  OnEachKernel(
+      state, calls.size(),
+      [&] {
+        for (const additionCall& c : calls) {
+          copy(c);
+          benchmark::DoNotOptimize(
+              Devedizu::positions::AddInto(Devedizu::positions::padded(a.data(), c.m),
+                                           Devedizu::positions::padded(b.data(), c.n),
+                                           Devedizu::positions::working(out.data(), c.m + c.n)));
+        }
+      },
+      [&] {
+        for (const additionCall& c : calls) {
+          copy(c);
+          benchmark::ClobberMemory();
+        }
+      });
+  state.counters["calls"] = static_cast<double>(calls.size());
+  state.counters["entries"] = static_cast<double>(entries) / static_cast<double>(calls.size());
+}
+
+// The main additions of a pass, R's part plus C + 2^lo: about 330 entries each.
+void BM_KernelsBatteryMain(benchmark::State& state) {
+  ReplayAdditions(state, BatteryAdditions().main);
+}
+BENCHMARK(BM_KernelsBatteryMain)->Unit(benchmark::kMicrosecond);
+
+// The other half of a pass's calls, C + 2^lo: the kernel finds lo below
+// every entry of C and copies C after it.
+void BM_KernelsBatteryTwos(benchmark::State& state) {
+  ReplayAdditions(state, BatteryAdditions().twos);
+}
+BENCHMARK(BM_KernelsBatteryTwos)->Unit(benchmark::kMicrosecond);
+
+// Two random numbers of range 0 positions each, every position a coin toss:
+// the kernel's steps with its ends a small part of the call. Beside the
+// battery's calls, the cost of an entry there above this one's is what the
+// ends of a call cost.
+void BM_KernelsLong(benchmark::State& state) {
+  std::mt19937 random(7);
+  integers x, y;
+  for (std::int32_t p = 0; p < state.range(0); ++p) {
+    if (random() & 1u) x.push_back(p);
+    if (random() & 1u) y.push_back(p);
+  }
+  // With the slack after each, as the arithmetic's working arrays have it.
+  integers a = x, b = y;
+  a.resize(x.size() + Devedizu::positions::Slack);
+  b.resize(y.size() + Devedizu::positions::Slack);
+  std::vector<std::int32_t> out(x.size() + y.size() + Devedizu::positions::Slack);
+  OnEachKernel(
+      state, 1,
+      [&] {
+        benchmark::DoNotOptimize(Devedizu::positions::AddInto(
+            Devedizu::positions::padded(a.data(), x.size()),
+            Devedizu::positions::padded(b.data(), y.size()),
+            Devedizu::positions::working(out.data(), x.size() + y.size())));
+      },
+      [] {});
+  state.counters["entries"] = static_cast<double>(x.size() + y.size());
+}
+BENCHMARK(BM_KernelsLong)->Arg(8192)->Unit(benchmark::kMicrosecond);
+
+// The dense product, whose tree adds on the kernel of two additions at once.
+void BM_KernelsProduct(benchmark::State& state) {
+  const integers a = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(0))));
+  const integers b = Devedizu::DecimalToBits(Digits(static_cast<int>(state.range(0)), 54321));
+  OnEachKernel(
+      state, 1, [&] { benchmark::DoNotOptimize(Devedizu::MultiplyBits(a, b)); }, [] {});
+}
+BENCHMARK(BM_KernelsProduct)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // --- Growth with the digit count ----------------------------------------------
 

@@ -83,7 +83,7 @@ runs Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::
   // Invariant: out[0..k) holds the k smallest entries; a[i] and b[j] are the
   // smallest of each input not yet taken.
   if (i < m && j < n) {
-    auto h = steps::HeadsAt<std::int32_t>(a, i, b, j);
+    auto h = steps::HeadPairsAt<std::int32_t>(a, i, b, j);
     while (h.i < m && h.j < n)
       out[k++] = steps::TakeSmaller(h, a, b);
     i = h.i;

@@ -205,6 +205,38 @@ T* Grow(frame& f, T* block, std::size_t had, std::size_t keep, std::size_t want)
   return moved;
 }
 
+// A block of n elements of T taken from f for what a routine hands back, and
+// a frame opened inside f after it for the parts the routine makes it from:
+// the block first, since f takes nothing while a frame inside it is open, and
+// what the inner frame takes is given back when it closes. Bound by name:
+//
+//   auto [out, parts] = arena::ResultThenParts<std::int32_t>(f, n);
+template <typename T>
+struct resultandparts {
+  T* result;
+  frame parts;
+};
+
+template <typename T>
+resultandparts<T> ResultThenParts(frame& f, std::size_t n) {
+  return {Take<T>(f, n), frame(f)};
+}
+
+// What a routine holds of frame f once it has taken its last blocks from it,
+// stacks that it fills as it goes: the right to grow them, and no other. f
+// takes nothing more while the routine holds this, so the block it took last
+// stays its last and grows in place while its chunk has the room (Grow); a
+// block before it moves when it grows, its old room left unused until f
+// closes.
+struct tail {
+  frame& f;
+};
+
+template <typename T>
+T* Grow(tail t, T* block, std::size_t had, std::size_t keep, std::size_t want) {
+  return Grow(t.f, block, had, keep, want);
+}
+
 // The bytes that the calling thread's arena holds.
 std::size_t Bytes();
 

@@ -72,9 +72,11 @@
 // Working storage: every list comes from the thread's arena (arena.hpp),
 // with the slack after it that the additions read ahead into. A product
 // hands back its list in the frame it is given, and makes its parts in a
-// frame of its own inside it, given back when it returns: the storage of a
-// split is a few times its factors' entries on each level of the recursion,
-// and the levels halve, so the whole is a few times the product's.
+// frame of its own inside it, given back when it returns; the list's room is
+// taken first, since the frame takes nothing while the parts' is open
+// (arena::ResultThenParts). The storage of a split is a few times its
+// factors' entries on each level of the recursion, and the levels halve, so
+// the whole is a few times the product's.
 
 #include "Devedizu/multiply.hpp"
 
@@ -83,41 +85,41 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "add.hpp"
 #include "arena.hpp"
 #include "positions.hpp"
+#include "product_lists.hpp"
 #include "product_tree.hpp"
+#include "product_ways.hpp"
+#include "require.hpp"
 #include "subtract.hpp"
 
 namespace Devedizu {
 namespace positions {
-
-constinit thread_local ways taken = {0, 0, 0, 0};
-
 namespace {
 
 // ---- The split and the cut ---------------------------------------------------
 
-made Product(arena::frame& f, list a, list b, const splitting& how);
+working Product(arena::frame& f, padded a, padded b, const splitting& how);
 
 // a * b for canonical a and b that span alike, split at h (the essay), in
-// storage taken from f; the tree's when the sums do not fold enough. a and b
-// have the slack after their ends; so does the product.
-made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& how) {
+// storage taken from f; the tree's when the sums do not fold enough.
+working Split(arena::frame& f, padded a, padded b, std::uint32_t h, const splitting& how) {
   const std::size_t i = CountBelow(a.data(), a.size(), static_cast<std::int32_t>(a.front() + h));
   const std::size_t j = CountBelow(b.data(), b.size(), static_cast<std::int32_t>(b.front() + h));
-  const list a0 = a.first(i), b0 = b.first(j);
+  DEVEDIZU_REQUIRE(0 < i && i < a.size() && 0 < j && j < b.size());
+  const padded a0 = a.first(i), b0 = b.first(j);
   // The upper parts less h, and the two sums. They stay in f until it
   // closes: the parts' products read them after the products' own frame
   // has opened.
-  const made a1 = Working(f, a.size() - i), b1 = Working(f, b.size() - j);
-  MoveBy(a.data() + i, a1.size(), -std::int64_t{h}, a1.data());
-  MoveBy(b.data() + j, b1.size(), -std::int64_t{h}, b1.data());
-  std::int32_t* const sumA = Working(f, a.size()).data();
-  std::int32_t* const sumB = Working(f, b.size()).data();
-  const list sa(sumA, AddInto(padded(a0.data(), i), a1, working(sumA, a.size())));
-  const list sb(sumB, AddInto(padded(b0.data(), j), b1, working(sumB, b.size())));
+  const working a1 = Working(f, a.size() - i), b1 = Working(f, b.size() - j);
+  MoveBy(a.from(i), -std::int64_t{h}, a1);
+  MoveBy(b.from(j), -std::int64_t{h}, b1);
+  const working sumA = Working(f, a.size()), sumB = Working(f, b.size());
+  const padded sa = sumA.first(AddInto(a0, a1, sumA));
+  const padded sb = sumB.first(AddInto(b0, b1, sumB));
   if (how.byCost && std::uint64_t{sa.size()} * sb.size() >=
                         std::uint64_t{i} * b1.size() + std::uint64_t{a1.size()} * j)
     return Tree(f, a, b, form::canonical);
@@ -129,17 +131,16 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   const std::size_t room1 =
       static_cast<std::size_t>(std::int64_t{sa.back()} + sb.back() + 2 - a.front() - b.front());
   const std::size_t room = ProductRoom(a0, b0) + ProductRoom(a1, b1) + room1;
-  std::int32_t* const out = arena::Take<std::int32_t>(f, room + Slack);
-  arena::frame parts(f);
-  const made z0 = Product(parts, a0, b0, how);
-  const made z2 = Product(parts, a1, b1, how);
-  const made p = Product(parts, sa, sb, how);
+  auto [out, parts] = arena::ResultThenParts<std::int32_t>(f, room + Slack);
+  const working z0 = Product(parts, a0, b0, how);
+  const working z2 = Product(parts, a1, b1, how);
+  const working p = Product(parts, sa, sb, how);
   // z1 = p - (z0 + z2), then z1 * 2^h in a working array of its own. z0 +
   // z2 <= p, and z1 > 0 since all four parts hold entries.
-  const made z02 = Working(parts, z0.size() + z2.size());
+  const working z02 = Working(parts, z0.size() + z2.size());
   const std::size_t z02Length = AddInto(z0, z2, z02);
-  const made difference = SubtractUsingUp(parts, p, z02.first(z02Length), form::canonical);
-  const made z1 = Working(parts, difference.size());
+  const working difference = SubtractUsingUp(parts, p, z02.first(z02Length), form::canonical);
+  const working z1 = Working(parts, difference.size());
   AddToEach(difference, h, {difference.front(), difference.back()}, z1.data());
 
   // z0's entries below z1 * 2^h go into the product as they are; the rest of
@@ -147,20 +148,19 @@ made Split(arena::frame& f, list a, list b, std::uint32_t h, const splitting& ho
   const std::size_t below = CountBelow(z0.data(), z0.size(), z1.front());
   CopyEntries(z0.data(), below, out);
   const std::size_t z0Rest = z0.size() - below;
-  std::int32_t* const upper = Working(parts, z0Rest + z2.size()).data();
-  CopyEntries(z0.data() + below, z0Rest, upper);
-  MoveBy(z2.data(), z2.size(), 2 * std::int64_t{h}, upper + z0Rest);
-  const std::size_t length =
-      below + AddInto(padded(upper, z0Rest + z2.size()), z1, working(out + below, room - below));
+  const working upper = Working(parts, z0Rest + z2.size());
+  CopyEntries(z0.data() + below, z0Rest, upper.data());
+  MoveBy(z2, 2 * std::int64_t{h}, upper.from(z0Rest));
+  const std::size_t length = below + AddInto(upper, z1, working(out + below, room - below));
   CheckTop(out, length);
-  return made(out, length);
+  return working(out, length);
 }
 
 // Calls visit(window, k) for each window of the canonical, non-empty
 // `wide` that holds entries, k its index: its entries from wide's lowest
 // plus k * w up to below wide's lowest plus (k + 1) * w, a part of wide.
 template <typename Visit>
-void ForEachWindow(list wide, std::uint64_t w, Visit visit) {
+void ForEachWindow(padded wide, std::uint64_t w, Visit visit) {
   const std::int64_t base = wide.front();
   for (std::size_t from = 0; from < wide.size();) {
     const std::uint64_t k = static_cast<std::uint64_t>(wide[from] - base) / w;
@@ -169,44 +169,42 @@ void ForEachWindow(list wide, std::uint64_t w, Visit visit) {
                                ? wide.size()
                                : from + CountBelow(wide.data() + from, wide.size() - from,
                                                    static_cast<std::int32_t>(end));
-    visit(wide.subspan(from, to - from), k);
+    visit(wide.from(from).first(to - from), k);
     from = to;
   }
 }
 
 // wide * narrow for canonical factors where narrow spans at most half of what
 // wide does: wide cut into windows as wide as narrow's span (the essay), in
-// storage taken from f. Both have the slack after their ends; so does the
-// product.
-made Cut(arena::frame& f, list wide, list narrow, const splitting& how) {
+// storage taken from f.
+working Cut(arena::frame& f, padded wide, padded narrow, const splitting& how) {
   ++taken.cuts;
   const std::uint64_t w = Width(narrow);
   // The products of the even windows, and those of the odd ones, each
   // concatenated in order.
   std::array<std::size_t, 2> room = {0, 0};
-  ForEachWindow(wide, w,
-                [&](list window, std::uint64_t k) { room[k % 2] += ProductRoom(window, narrow); });
-  std::int32_t* const out = arena::Take<std::int32_t>(f, room[0] + room[1] + Slack);
-  arena::frame windows(f);
-  const std::array<std::int32_t*, 2> sides = {Working(windows, room[0]).data(),
-                                              Working(windows, room[1]).data()};
+  ForEachWindow(
+      wide, w, [&](padded window, std::uint64_t k) { room[k % 2] += ProductRoom(window, narrow); });
+  auto product = arena::ResultThenParts<std::int32_t>(f, room[0] + room[1] + Slack);
+  arena::frame& windows = product.parts;
+  const std::array<working, 2> sides = {Working(windows, room[0]), Working(windows, room[1])};
   std::array<std::size_t, 2> length = {0, 0};
-  ForEachWindow(wide, w, [&](list window, std::uint64_t k) {
+  ForEachWindow(wide, w, [&](padded window, std::uint64_t k) {
     arena::frame one(windows);
-    const made z = Product(one, window, narrow, how);
-    CopyEntries(z.data(), z.size(), sides[k % 2] + length[k % 2]);
+    const working z = Product(one, window, narrow, how);
+    CopyEntries(z.data(), z.size(), sides[k % 2].data() + length[k % 2]);
     length[k % 2] += z.size();
   });
-  const std::size_t total = AddInto(padded(sides[0], length[0]), padded(sides[1], length[1]),
+  std::int32_t* const out = product.result;
+  const std::size_t total = AddInto(sides[0].first(length[0]), sides[1].first(length[1]),
                                     working(out, room[0] + room[1]));
   CheckTop(out, total);
-  return made(out, total);
+  return working(out, total);
 }
 
-// a * b for canonical a and b with the slack after their ends, in storage
-// taken from f, with the slack after it: by the tree, the cut or the split,
-// as `how` and the factors choose (the essay).
-made Product(arena::frame& f, list a, list b, const splitting& how) {
+// a * b for canonical a and b, in storage taken from f: by the tree, the cut
+// or the split, as `how` and the factors choose (the essay).
+working Product(arena::frame& f, padded a, padded b, const splitting& how) {
   if (a.empty() || b.empty()) return {};
   if (std::min(a.size(), b.size()) < how.threshold) return Tree(f, a, b, form::canonical);
   const std::uint64_t wa = Width(a), wb = Width(b);
@@ -219,7 +217,7 @@ made Product(arena::frame& f, list a, list b, const splitting& how) {
 
 }  // namespace
 
-made ProductIn(arena::frame& call, bare a, bare b, splitting how) {
+working ProductIn(arena::frame& call, bare a, bare b, splitting how) {
   if (a.empty() || b.empty()) return {};
   // The largest entries, not the last ones, so that an array outside the
   // contract cannot shift a copy past the 32-bit range either.
@@ -227,8 +225,9 @@ made ProductIn(arena::frame& call, bare a, bare b, splitting how) {
   const extent rangeB = ExtentOf(b);
   if (std::int64_t{rangeA.greatest} + rangeB.greatest > MaxPosition) ProductTooLarge();
   how.threshold = std::max<std::size_t>(how.threshold, 2);
-  if (!BothCanonical(a, b)) return Tree(call, a, b, form::any);
-  if (std::min(a.size(), b.size()) < how.threshold) return Tree(call, a, b, form::canonical);
+  const form path = FormOf(a, b);
+  if (path == form::any || std::min(a.size(), b.size()) < how.threshold)
+    return Tree(call, a, b, path);
   return Product(call, CopyInto(call, a), CopyInto(call, b), how);
 }
 

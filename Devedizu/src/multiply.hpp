@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-
-#include <span>
 
 #include "Devedizu/integers.hpp"
 #include "arena.hpp"
@@ -48,18 +45,5 @@ integers MultiplyWith(const integers& a, const integers& b, splitting how);
 // the slack: the product, with the slack after it, and its working storage
 // from `call`, where the product stays until `call` closes.
 working ProductIn(arena::frame& call, bare a, bare b, splitting how);
-
-// How many products this thread has made by each way, counted as each
-// begins (a split that the sums turn down counts as the tree's), so that a
-// test knows which ways a product took; and how often a stack of the tree's
-// partial sums had to grow, which on canonical factors it never has (their
-// room is worked out before the first sum).
-struct ways {
-  std::uint64_t trees;
-  std::uint64_t splits;
-  std::uint64_t cuts;
-  std::uint64_t grown;
-};
-extern constinit thread_local ways taken;
 
 }  // namespace Devedizu::positions

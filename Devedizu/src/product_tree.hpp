@@ -1,54 +1,16 @@
-// The product's tree of shifted copies, and what the tree and the split share: the check at the
-// top, the widths, the copies moved up or down.
+// The product's tree of shifted copies, below the split and the cut.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <span>
-
-#include "Devedizu/integers.hpp"
 #include "arena.hpp"
 #include "lists.hpp"
 
 namespace Devedizu::positions {
 
-using list = std::span<const std::int32_t>;
-// A product or a part of one, in working storage with the slack after it.
-using made = working;
-
-// Throws the product's std::overflow_error.
-[[noreturn]] void ProductTooLarge();
-
-// A partial result whose last entry is above MaxPosition makes the product
-// too large; for canonical factors it is MaxPosition + 1, held in the int32.
-inline void CheckTop(const std::int32_t* sum, std::size_t length) {
-  if (length > 0 && sum[length - 1] > MaxPosition) ProductTooLarge();
-}
-
-// The positions from the canonical, non-empty a's lowest to its highest.
-inline std::uint64_t Width(list a) {
-  return static_cast<std::uint64_t>(std::int64_t{a.back()} - a.front() + 1);
-}
-
-// The most entries a product of the canonical, non-empty a and b can have:
-// no more than the pairs of their entries, and no more than the positions
-// from la + lb to ta + tb + 1.
-inline std::size_t ProductRoom(list a, list b) {
-  const std::uint64_t pairs = std::uint64_t{a.size()} * b.size();
-  return static_cast<std::size_t>(std::min(pairs, Width(a) + Width(b)));
-}
-
-// to[0..n) = from[0..n) + by, in whole blocks that run into the slack of
-// both, for lists whose entries stay from 0 to MaxPosition + 1: the tree's
-// copy compiled for the widest vectors (product_tree.cpp).
-void MoveBy(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to);
-
 // a * b, both non-empty, by the tree of shifted copies (product_tree.cpp's
 // essay), in storage taken from f: the product with the slack after it, and
-// before it the copies' buffers and the sums made once. Canonical factors
-// take the kernels for the additions, any others the general path. a and b
-// may be the caller's arrays, without the slack.
-made Tree(arena::frame& f, bare a, bare b, form factors);
+// before it the copies' buffers and the sums made once. On the canonical
+// path both keep the invariant and the additions take the kernels; on the
+// other, the general path's. a and b may be the caller's arrays.
+working Tree(arena::frame& f, bare a, bare b, form path);
 
 }  // namespace Devedizu::positions

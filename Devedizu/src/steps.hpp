@@ -26,25 +26,57 @@ heads<E> HeadsAt(const std::int32_t* a, std::size_t i, const std::int32_t* b, st
   return {static_cast<E>(a[i]), static_cast<E>(b[j]), i, j};
 }
 
+// Two inputs being merged, with their next two entries each held apart: x =
+// a[i], x1 = a[i + 1], y = b[j], y1 = b[j + 1], compared as E (heads).
+template <typename E>
+struct headpairs {
+  E x, x1, y, y1;
+  std::size_t i, j;
+};
+
+// The next two entries of a[i..) and of b[j..); a[i + 1] and b[j + 1] must
+// be readable.
+template <typename E>
+headpairs<E> HeadPairsAt(const std::int32_t* a, std::size_t i, const std::int32_t* b,
+                         std::size_t j) {
+  return {static_cast<E>(a[i]),
+          static_cast<E>(a[i + 1]),
+          static_cast<E>(b[j]),
+          static_cast<E>(b[j + 1]),
+          i,
+          j};
+}
+
 // One merge step: gives the smaller of the two heads, a's of two equal ones
 // (so that equal entries come side by side, a's first), and moves its input
-// on. a[i + 1] and b[j + 1] must be readable: the entry after each head is
-// read before the choice, so that the next step's pair is ready one
-// conditional move after it, and a step waits on a comparison rather than on
-// a read. The counts move on last: their additions with carry overwrite the
+// on. a[i + 2] and b[j + 2] must be readable: the entry after the two held
+// of each input is read before the choice, so that a step's comparison
+// waits only on the conditional moves of the step before, and the read that
+// the index of one step sets has two steps' time before its entry is
+// compared. The chain from one comparison to the next is then the loop's
+// limit on its own. With the next entry alone held and the one after it
+// read, the read had one step's time and was in that chain: on an AMD EPYC
+// (Zen 5) the portable kernel took 8 % less time for the battery's main
+// addition and 10 % less for a long one with two held, for two conditional
+// moves more a step; with three held, the moves cost more than the chain
+// gave. The counts move on last: their additions with carry overwrite the
 // flags that the conditional moves share.
 template <typename E>
-inline E TakeSmaller(heads<E>& h, const std::int32_t* a, const std::int32_t* b) {
-  const auto x1 = static_cast<E>(a[h.i + 1]);
-  const auto y1 = static_cast<E>(b[h.j + 1]);
+inline E TakeSmaller(headpairs<E>& h, const std::int32_t* a, const std::int32_t* b) {
+  const auto x2 = static_cast<E>(a[h.i + 2]);
+  const auto y2 = static_cast<E>(b[h.j + 2]);
   const bool takeB = h.y < h.x;
   const E taken = takeB ? h.y : h.x;
-  const E nextX = takeB ? h.x : x1;
-  const E nextY = takeB ? y1 : h.y;
+  const E nextX = takeB ? h.x : h.x1;
+  const E nextX1 = takeB ? h.x1 : x2;
+  const E nextY = takeB ? h.y1 : h.y;
+  const E nextY1 = takeB ? y2 : h.y1;
   h.j += h.y < h.x ? 1 : 0;
   h.i += h.x <= h.y ? 1 : 0;
   h.x = nextX;
+  h.x1 = nextX1;
   h.y = nextY;
+  h.y1 = nextY1;
   return taken;
 }
 

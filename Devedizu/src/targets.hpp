@@ -29,8 +29,15 @@
 // takes the portable kernel by default (DEVEDIZU_SANITIZED, kernels/choice.cpp),
 // as its Windows and 64-bit ARM builds do.
 //
-// -DDEVEDIZU_NO_CLONES turns off both: every routine is compiled once, for
-// the baseline, and the arithmetic takes the portable kernel.
+// DEVEDIZU_AVX512_KERNELS: the hand-written AVX-512 kernel of the addition
+// is compiled where the AVX2 ones are, each routine for AVX-512 by a target
+// attribute of its own (no -march for the build), and run only where the
+// processor has what it needs (kernels/choice.cpp).
+//
+// -DDEVEDIZU_NO_CLONES turns off all of it: every routine is compiled once,
+// for the baseline, and the arithmetic takes the portable kernel.
+// -DDEVEDIZU_NO_AVX512 turns off the AVX-512 kernel alone, so that a build
+// for a measurement takes the AVX2 kernel on a processor that has both.
 #pragma once
 
 #include <cstddef>  // defines __GLIBC__ where there is one
@@ -53,6 +60,10 @@
 #if defined(__x86_64__) && defined(__GLIBC__) && (defined(__GNUC__) || defined(__clang__)) && \
     !defined(DEVEDIZU_NO_CLONES)
 #define DEVEDIZU_AVX2_KERNELS 1
+#endif
+
+#if defined(DEVEDIZU_AVX2_KERNELS) && !defined(DEVEDIZU_NO_AVX512)
+#define DEVEDIZU_AVX512_KERNELS 1
 #endif
 
 #if defined(DEVEDIZU_SANITIZER_RUNS_LATE) || defined(__SANITIZE_ADDRESS__)

@@ -215,6 +215,52 @@ TEST(Arena, ABlockAfterOneGrownInPlaceIsAligned) {
   });
 }
 
+// A result taken before the frame of the parts it is made from: it outlives
+// them, and what they took is taken again, from where they began, once they
+// are gone.
+TEST(Arena, AResultTakenBeforeItsPartsOutlivesThem) {
+  OnANewThread([] {
+    arena::frame f;
+    const std::int32_t* scratch = nullptr;
+    const std::int32_t* result = nullptr;
+    {
+      auto [out, parts] = arena::ResultThenParts<std::int32_t>(f, 1000);
+      result = out;
+      std::int32_t* const part = arena::Take<std::int32_t>(parts, 5000);
+      Fill(part, 5000, -7);
+      scratch = part;
+      EXPECT_GE(part, out + 1000) << "the parts lie above the result";
+      Fill(out, 1000, 3);
+    }
+    EXPECT_TRUE(Holds(result, 1000, 3));
+    arena::frame next(f);
+    EXPECT_EQ(arena::Take<std::int32_t>(next, 5000), scratch);
+  });
+}
+
+// Through the tail of a frame, as the product's tree grows its stacks: the
+// block taken last grows in place, the one before it moves.
+TEST(Arena, TheTailGrowsItsLastBlockInPlace) {
+  OnANewThread([] {
+    arena::frame f;
+    {
+      // A chunk with the room to grow in, kept for the blocks below.
+      arena::frame room(f);
+      arena::Take<std::int32_t>(room, 1000);
+    }
+    std::int32_t* const lower = arena::Take<std::int32_t>(f, 16);
+    std::int32_t* const last = arena::Take<std::int32_t>(f, 16);
+    Fill(lower, 16, 1);
+    Fill(last, 16, 40);
+    const arena::tail t{f};
+    EXPECT_EQ(arena::Grow(t, last, 16, 16, 48), last);
+    std::int32_t* const moved = arena::Grow(t, lower, 16, 16, 32);
+    EXPECT_NE(moved, lower);
+    EXPECT_TRUE(Holds(moved, 16, 1));
+    EXPECT_TRUE(Holds(last, 16, 40));
+  });
+}
+
 // A first chunk of exactly KeptStorageLimit bytes: a take whose chunk, with
 // its headroom to the next power of two, reaches the limit and no further.
 void TakeAChunkOfTheLimit(arena::frame& f) {

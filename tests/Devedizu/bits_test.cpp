@@ -183,9 +183,10 @@ TEST(CopyBits, MakesAnIndependentArray) {
   EXPECT_EQ(source, (integers{1, 3, 5}));
 }
 
-TEST(DecimalToBits, LeadingZerosCostOnePassAndNoMore) {
-  // The passes start at the first non-zero digit: the zeros before it are
-  // gone over by the first pass only, however many there are.
+TEST(DecimalToBits, MakesOnePassPerBitAndGoesOverLeadingZerosOnce) {
+  // The passes start at the group of the first non-zero digit: the zeros
+  // before that group are gone over by the first pass only, however many
+  // there are.
   struct Case {
     std::size_t zeros;
     std::string number;
@@ -196,16 +197,36 @@ TEST(DecimalToBits, LeadingZerosCostOnePassAndNoMore) {
       {60000, "7", {0, 1, 2}},
       {5000, "1024", {10}},
       {0, "1024", {10}},
+      {7, "1", {0}},  // the zeros and the digit in one limb, or not
+      {8, "1", {0}},
+      {9, "1", {0}},
+      {10, "1", {0}},
+      {70, "1024", {10}},  // the zeros and the number in one group, or not
+      {71, "1024", {10}},
+      {72, "1024", {10}},
+      {73, "1024", {10}},
+      {60000, "", {}},  // zeros alone: no pass
+      {0, "", {}},
+      {3, std::string(100, '9'), Devedizu::DecimalToBits(std::string(100, '9'))},
   };
+  constexpr std::size_t Group = Devedizu::halving::DigitsPerGroup;
   for (const auto& c : cases) {
     const std::string text = std::string(c.zeros, '0') + c.number;
-    const std::uint64_t before = Devedizu::halving::DigitsHalved();
-    EXPECT_EQ(Devedizu::DecimalToBits(text), c.bits) << c.zeros << " zeros and " << c.number;
-    const std::uint64_t halved = Devedizu::halving::DigitsHalved() - before;
-    // One pass over the whole text, then at most one per bit over the
-    // digits from the first non-zero one.
-    const std::uint64_t passes = c.bits.empty() ? 1 : static_cast<std::uint64_t>(c.bits.back()) + 1;
-    EXPECT_LE(halved, text.size() + passes * c.number.size())
+    SCOPED_TRACE(std::to_string(c.zeros) + " zeros and \"" + c.number + '"');
+    const std::uint64_t digitsBefore = Devedizu::halving::DigitsHalved();
+    const std::uint64_t passesBefore = Devedizu::halving::PassesMade();
+    EXPECT_EQ(Devedizu::DecimalToBits(text), c.bits);
+    const std::uint64_t halved = Devedizu::halving::DigitsHalved() - digitsBefore;
+    const std::uint64_t passes = Devedizu::halving::PassesMade() - passesBefore;
+    EXPECT_EQ(passes, c.bits.empty() ? 0 : static_cast<std::uint64_t>(c.bits.back()) + 1);
+    if (passes == 0) {
+      EXPECT_EQ(halved, 0u);
+      continue;
+    }
+    // One pass over the whole text, then one per bit over at most the
+    // digits from the group of the first non-zero one.
+    EXPECT_GE(halved, text.size());
+    EXPECT_LE(halved, text.size() + (passes - 1) * (c.number.size() + Group - 1))
         << "the halving passes went over the " << c.zeros << " leading zeros again and again";
   }
 }

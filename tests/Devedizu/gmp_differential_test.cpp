@@ -20,6 +20,7 @@
 #include "kernels/choice.hpp"
 #include "multiply.hpp"
 #include "operands.hpp"
+#include "product_ways.hpp"
 #include "running_kernels.hpp"
 #include "test_seed.hpp"
 
@@ -131,7 +132,7 @@ TEST_P(DifferentialOnEachKernel, SubtractBitsGivesTheDifferenceInEitherOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, DifferentialOnEachKernel,
-                         ::testing::ValuesIn(testkernels::Running()), testkernels::Name);
+                         ::testing::ValuesIn(testkernels::Built()), testkernels::Name);
 
 // ---- Multiplication, shifts, bitwise operations, conversions, comparison -----
 
@@ -755,8 +756,8 @@ TEST_P(SetsOnEachKernel, BitwiseOperationsMatchGmp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
-                         testkernels::Name);
+INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel,
+                         ::testing::ValuesIn(testkernels::BuiltSetKernels()), testkernels::Name);
 
 TEST(Differential, CompareBitsOrdersAsGmp) {
   const auto seed = Seed();

@@ -1,14 +1,16 @@
 // Every kernel of the addition's hot step that this processor runs (the
-// portable loop, and the AVX2 loop where it runs) against the one-by-one
-// steps: the merge that takes one entry a step and marks it used with the
-// sentinel, then the carry pass that looks at one entry a step. The table
-// holds operands with long runs of ones and of zeros, equal operands, every
-// pair of lengths from 0 to beyond two vectors of 16 entries, and positions
-// near 0 and near MaxPosition. Each kernel is reached through the library's
+// portable loop, and the AVX2 and AVX-512 loops where they run) against the
+// one-by-one steps: the merge that takes one entry a step and marks it used
+// with the sentinel, then the carry pass that looks at one entry a step. The
+// table holds operands with long runs of ones and of zeros, equal operands,
+// every pair of lengths from 0 to beyond two vectors of 16 entries and of
+// some lengths around one to three links of 64 entries, and positions near
+// 0 and near MaxPosition. Each kernel is reached through the library's
 // seam, as the arithmetic reaches it, and must be the one that ran. Then the
 // choice itself, for processors with other features than this one's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -31,13 +33,14 @@ using workingarrays::WithSlack;
 namespace kernels = Devedizu::kernels;
 using kernels::kernel;
 
+using kerneloperands::Lengths;
 using kerneloperands::shape;
 using kerneloperands::Shapes;
 using kerneloperands::Widest;
 
 using testkernels::ExpectOnly;
 
-class OnEachKernel : public ::testing::TestWithParam<kernel> {};
+class OnEachKernel : public testkernels::OnKernel {};
 
 TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
   const testkernels::UseKernel use(GetParam());
@@ -46,8 +49,8 @@ TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
   std::mt19937 random(17);
   std::size_t cases = 0;
   for (const shape& s : Shapes)
-    for (std::size_t lengthA = 0; lengthA <= Widest; ++lengthA)
-      for (std::size_t lengthB = 0; lengthB <= Widest; ++lengthB) {
+    for (const std::size_t lengthA : Lengths)
+      for (const std::size_t lengthB : Lengths) {
         const auto [a, b] = s.make(lengthA, lengthB, random);
         const std::size_t m = a.size(), n = b.size();
         const integers expected = onebyone::Carry(onebyone::Merge(a, b));
@@ -73,7 +76,7 @@ TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
         ASSERT_EQ(y, yBefore) << s.name << ", lengths " << m << " and " << n;
         ++cases;
       }
-  EXPECT_EQ(cases, std::size(Shapes) * (Widest + 1) * (Widest + 1));
+  EXPECT_EQ(cases, std::size(Shapes) * std::size(Lengths) * std::size(Lengths));
   ExpectOnly(GetParam(), calls);
 }
 
@@ -125,8 +128,35 @@ TEST_P(OnEachKernel, TwoAdditionsAtOnceGiveWhatTheOneByOneStepsGive) {
   ExpectOnly(GetParam(), calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, OnEachKernel, ::testing::ValuesIn(testkernels::Running()),
+INSTANTIATE_TEST_SUITE_P(Kernels, OnEachKernel, ::testing::ValuesIn(testkernels::Built()),
                          testkernels::Name);
+
+// Which hand-written kernels this build compiles, as its own configuration
+// says (targets.hpp), whatever the choice says of itself.
+#if defined(DEVEDIZU_AVX2_KERNELS)
+constexpr bool CompilesAvx2Kernels = true;
+#else
+constexpr bool CompilesAvx2Kernels = false;
+#endif
+#if defined(DEVEDIZU_AVX512_KERNELS)
+constexpr bool CompilesAvx512Kernels = true;
+#else
+constexpr bool CompilesAvx512Kernels = false;
+#endif
+
+// The kernel that this build chooses where a build with every kernel, and
+// no sanitizer, would choose k: the next narrower one that it compiles, and
+// the portable one in a sanitizer build.
+kernel InThisBuild(kernel k) {
+#if defined(DEVEDIZU_SANITIZED)
+  static_cast<void>(k);
+  return kernel::portable;
+#else
+  if (k == kernel::avx512 && !CompilesAvx512Kernels) k = kernel::avx2;
+  if (k == kernel::avx2 && !CompilesAvx2Kernels) k = kernel::portable;
+  return k;
+#endif
+}
 
 TEST(ChosenKernel, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
   // Named in the output, so that a log (valgrind's, say) shows which kernel
@@ -134,52 +164,63 @@ TEST(ChosenKernel, IsTheWidestThatRunsOutsideTheSanitizerBuilds) {
   std::printf("the arithmetic takes the %s kernel\n", kernels::Name(kernels::Chosen()));
   EXPECT_TRUE(kernels::Runs(kernels::Chosen()));
   EXPECT_EQ(kernels::Chosen(), kernels::ChoiceFor(kernels::ProcessorFeatures()));
-#if !defined(DEVEDIZU_SANITIZED)
-  if (kernels::Runs(kernel::avx2)) {
-    EXPECT_EQ(kernels::Chosen(), kernel::avx2);
-  }
-#else
-  EXPECT_EQ(kernels::Chosen(), kernel::portable);
-#endif
+  kernel widest = kernel::portable;
+  for (const kernel k : kernels::All)
+    if (kernels::Runs(k)) widest = k;
+  EXPECT_EQ(kernels::Chosen(), InThisBuild(widest));
 }
-
-// Whether this build compiles the AVX2 kernels, as its own configuration
-// says (targets.hpp), whatever the choice says of itself.
-#if defined(DEVEDIZU_AVX2_KERNELS)
-constexpr bool CompilesAvx2Kernels = true;
-#else
-constexpr bool CompilesAvx2Kernels = false;
-#endif
 
 TEST(ChosenKernel, KnowsWhichKernelsThisBuildHas) {
   EXPECT_TRUE(kernels::Built(kernel::portable));
   EXPECT_EQ(kernels::Built(kernel::avx2), CompilesAvx2Kernels);
+  EXPECT_EQ(kernels::Built(kernel::avx512), CompilesAvx512Kernels);
   // A value past the last kernel names none, and no build has it.
   EXPECT_FALSE(kernels::Built(static_cast<kernel>(std::size(kernels::All))));
 }
 
 TEST(ChosenKernel, ForEachProcessorIsTheWidestItRunsInThisBuild) {
-  // The AVX2 kernel needs both AVX2 and POPCNT; a build without it, or a
-  // sanitizer build, takes the portable kernel whatever the processor has.
-  const bool avx2 = CompilesAvx2Kernels;
-#if defined(DEVEDIZU_SANITIZED)
-  const bool widest = false;
-#else
-  const bool widest = true;
-#endif
+  // The AVX2 kernel needs both AVX2 and POPCNT, the AVX-512 one those and
+  // AVX-512's foundation, byte and word, and vector length extensions; a
+  // build without a kernel takes the next narrower, and a sanitizer build
+  // the portable kernel whatever the processor has.
   struct row {
     const char* processor;
     kernels::features features;
-    kernel chosen;
+    kernel widest;
   };
   const row rows[] = {
-      {"neither", {false, false}, kernel::portable},
-      {"AVX2 without POPCNT", {true, false}, kernel::portable},
-      {"POPCNT without AVX2", {false, true}, kernel::portable},
-      {"AVX2 and POPCNT", {true, true}, avx2 && widest ? kernel::avx2 : kernel::portable},
+      {"neither", {false, false, false, false, false}, kernel::portable},
+      {"AVX2 without POPCNT", {true, false, false, false, false}, kernel::portable},
+      {"POPCNT without AVX2", {false, true, false, false, false}, kernel::portable},
+      {"AVX2 and POPCNT", {true, true, false, false, false}, kernel::avx2},
+      {"AVX-512 F, BW and VL", {true, true, true, true, true}, kernel::avx512},
+      {"AVX-512 F and BW without VL", {true, true, true, true, false}, kernel::avx2},
+      {"AVX-512 F and VL without BW", {true, true, true, false, true}, kernel::avx2},
+      {"AVX-512 BW and VL without F", {true, true, false, true, true}, kernel::avx2},
+      {"AVX-512 F alone", {true, true, true, false, false}, kernel::avx2},
+      {"AVX-512 F, BW and VL without POPCNT", {true, false, true, true, true}, kernel::portable},
+      {"AVX-512 F, BW and VL without AVX2", {false, true, true, true, true}, kernel::portable},
   };
   for (const row& r : rows)
-    EXPECT_EQ(kernels::ChoiceFor(r.features), r.chosen) << r.processor;
+    EXPECT_EQ(kernels::ChoiceFor(r.features), InThisBuild(r.widest)) << r.processor;
+}
+
+TEST(ChosenKernel, TheSetOperationsOfEachChoice) {
+  // The AVX-512 choice takes the AVX2 set operations, every other choice its
+  // own; the set operations must reach that kernel under each choice.
+  EXPECT_EQ(kernels::SetKernelFor(kernel::portable), kernel::portable);
+  EXPECT_EQ(kernels::SetKernelFor(kernel::avx2), kernel::avx2);
+  EXPECT_EQ(kernels::SetKernelFor(kernel::avx512), kernel::avx2);
+  const integers a = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584};
+  const integers b = {0, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
+  for (const kernel k : testkernels::Running()) {
+    const testkernels::UseKernel use(k);
+    const testkernels::KernelCalls calls(kernels::SetCalls);
+    integers either;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(either));
+    EXPECT_EQ(Devedizu::OrBits(a, b), either) << kernels::Name(k);
+    ExpectOnly(kernels::SetKernelFor(k), calls);
+  }
 }
 
 TEST(ChosenKernel, AKernelThatDoesNotRunIsNotTaken) {

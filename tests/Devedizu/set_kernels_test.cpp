@@ -137,7 +137,7 @@ std::string Pair(const integers& a, const integers& b) {
   return ::testing::PrintToString(a) + " and " + ::testing::PrintToString(b);
 }
 
-class SetsOnEachKernel : public ::testing::TestWithParam<kernel> {};
+class SetsOnEachKernel : public testkernels::OnKernel {};
 
 TEST_P(SetsOnEachKernel, GiveWhatTheOneByOneWalkGives) {
   const testkernels::UseKernel use(GetParam());
@@ -163,7 +163,7 @@ TEST_P(SetsOnEachKernel, GiveWhatTheOneByOneWalkGives) {
         ++cases;
       }
   EXPECT_EQ(cases, std::size(Shapes) * (Widest + 1) * (Widest + 1));
-  testkernels::ExpectOnly(GetParam(), calls);
+  testkernels::ExpectOnly(kernels::SetKernelFor(GetParam()), calls);
 }
 
 TEST_P(SetsOnEachKernel, GallopingGivesWhatTheOneByOneWalkGives) {
@@ -207,7 +207,7 @@ TEST(GallopingInPlace, GivesTheUnionTheOneByOneWalkGivesIntoEitherList) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel, ::testing::ValuesIn(testkernels::Running()),
-                         testkernels::Name);
+INSTANTIATE_TEST_SUITE_P(Kernels, SetsOnEachKernel,
+                         ::testing::ValuesIn(testkernels::BuiltSetKernels()), testkernels::Name);
 
 }  // namespace

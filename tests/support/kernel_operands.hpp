@@ -3,8 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <utility>
 
@@ -25,6 +27,19 @@ struct shape {
 
 // Lengths from 0 to Widest: beyond two vectors of 16 entries.
 inline constexpr std::size_t Widest = 40;
+
+// The lengths of the additions' table: every one from 0 to Widest, then
+// some on either side of one, two and three links of 64 entries, where the
+// AVX-512 kernel reads 64 entries of each input at a time.
+inline constexpr auto Lengths = [] {
+  constexpr std::size_t longer[] = {63, 64, 65, 96, 127, 128, 129, 192, 193};
+  std::array<std::size_t, Widest + 1 + std::size(longer)> lengths{};
+  for (std::size_t k = 0; k <= Widest; ++k)
+    lengths[k] = k;
+  for (std::size_t k = 0; k < std::size(longer); ++k)
+    lengths[Widest + 1 + k] = longer[k];
+  return lengths;
+}();
 
 // Long runs of ones and of zeros, equal operands, ranges that are disjoint,
 // nested or interleaved, and positions near 0 and near MaxPosition.

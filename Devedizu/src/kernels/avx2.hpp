@@ -103,16 +103,15 @@ DEVEDIZU_AVX2 inline unsigned Mask(__m256i lanes) {
 // and each lane of the upper one, PairedLow[q] + 1.
 inline constexpr std::array<unsigned, 8> PairedLow = {0, 4, 2, 6, 8, 12, 10, 14};
 
-// The merge-path step of the next 16 merged entries of the ascending
-// a[i..i + 16) and b[j..j + 16): moves i and j on by what each gives, and
-// leaves in l0 and l1 the lane-wise smaller of A and R, the bitonic 16 that
-// the network sorts.
-DEVEDIZU_AVX2 inline void TakeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                      std::size_t& j, __m256i& l0, __m256i& l1) {
+// The merge-path step of the next 16 merged entries of the ascending A =
+// a0, a1 and B = b0, b1, a[i..i + 16) and b[j..j + 16): moves i and j on by
+// what each gives, and leaves in l0 and l1 the lane-wise smaller of A and R,
+// the bitonic 16 that the network sorts.
+DEVEDIZU_AVX2 inline void TakeSixteen(__m256i a0, __m256i a1, __m256i b0, __m256i b1,
+                                      std::size_t& i, std::size_t& j, __m256i& l0, __m256i& l1) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
-  const __m256i r0 = _mm256_permutevar8x32_epi32(Load(b + j + 8), reverse);
-  const __m256i r1 = _mm256_permutevar8x32_epi32(Load(b + j), reverse);
+  const __m256i r0 = _mm256_permutevar8x32_epi32(b1, reverse);
+  const __m256i r1 = _mm256_permutevar8x32_epi32(b0, reverse);
   const unsigned above = Mask(_mm256_cmpgt_epi32(a0, r0)) | Mask(_mm256_cmpgt_epi32(a1, r1)) << 8;
   const auto fromB = static_cast<std::size_t>(std::popcount(above));
   i += 16 - fromB;
@@ -121,14 +120,15 @@ DEVEDIZU_AVX2 inline void TakeSixteen(const std::int32_t* a, const std::int32_t*
   l1 = _mm256_min_epi32(a1, r1);
 }
 
-// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
-// sorted into the paired order (above) in low and high; moves i and j on by
-// what each gave.
-DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
-                                             std::size_t& i, std::size_t& j, __m256i& low,
-                                             __m256i& high) {
-  __m256i l0, l1;
-  TakeSixteen(a, b, i, j, l0, l1);
+// The same, read from a[i..i + 16) and b[j..j + 16).
+DEVEDIZU_AVX2 inline void TakeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                      std::size_t& j, __m256i& l0, __m256i& l1) {
+  TakeSixteen(Load(a + i), Load(a + i + 8), Load(b + j), Load(b + j + 8), i, j, l0, l1);
+}
+
+// The bitonic 16 in l0 and l1 sorted into the paired order (above), in low
+// and high.
+DEVEDIZU_AVX2 inline void SortPaired(__m256i l0, __m256i l1, __m256i& low, __m256i& high) {
   // Distance 8: lane p against lane p of the other vector, as they stand.
   const __m256i e0 = _mm256_min_epi32(l0, l1), e1 = _mm256_max_epi32(l0, l1);
   // Distance 4: the lower halves of both against their upper halves.
@@ -144,6 +144,17 @@ DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::i
   const __m256i y1 = _mm256_castps_si256(_mm256_shuffle_ps(n2, m2, 0xDD));
   low = _mm256_min_epi32(x1, y1);
   high = _mm256_max_epi32(x1, y1);
+}
+
+// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
+// sorted into the paired order (above) in low and high; moves i and j on by
+// what each gave.
+DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
+                                             std::size_t& i, std::size_t& j, __m256i& low,
+                                             __m256i& high) {
+  __m256i l0, l1;
+  TakeSixteen(a, b, i, j, l0, l1);
+  SortPaired(l0, l1, low, high);
 }
 
 // One round of the network inside each vector, for the ascending order:

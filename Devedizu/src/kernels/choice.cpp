@@ -14,10 +14,14 @@ constinit thread_local std::uint64_t setCalls[std::size(All)] = {};
 
 features ProcessorFeatures() {
 #if defined(DEVEDIZU_AVX2_KERNELS)
+  // The runtime's answers count a feature only where the operating system
+  // saves the registers it needs, the 512-bit ones for AVX-512.
   __builtin_cpu_init();
-  return {__builtin_cpu_supports("avx2") != 0, __builtin_cpu_supports("popcnt") != 0};
+  return {__builtin_cpu_supports("avx2") != 0, __builtin_cpu_supports("popcnt") != 0,
+          __builtin_cpu_supports("avx512f") != 0, __builtin_cpu_supports("avx512bw") != 0,
+          __builtin_cpu_supports("avx512vl") != 0};
 #else
-  return {false, false};
+  return {false, false, false, false, false};
 #endif
 }
 
@@ -27,20 +31,33 @@ bool Built(kernel k) {
 #else
   constexpr bool avx2 = false;
 #endif
-  return k == kernel::portable || (k == kernel::avx2 && avx2);
+#if defined(DEVEDIZU_AVX512_KERNELS)
+  constexpr bool avx512 = true;
+#else
+  constexpr bool avx512 = false;
+#endif
+  return k == kernel::portable || (k == kernel::avx2 && avx2) || (k == kernel::avx512 && avx512);
+}
+
+features Needs(kernel k) {
+  switch (k) {
+    case kernel::portable:
+      break;
+    case kernel::avx2:
+      return {true, true, false, false, false};
+    case kernel::avx512:
+      return {true, true, true, true, true};
+  }
+  return {false, false, false, false, false};
 }
 
 namespace {
 
 // True when a processor with features f runs kernel k.
 bool RunsOn(kernel k, features f) {
-  switch (k) {
-    case kernel::portable:
-      return true;
-    case kernel::avx2:
-      return f.avx2 && f.popcnt;
-  }
-  return false;
+  const features need = Needs(k);
+  return (f.avx2 || !need.avx2) && (f.popcnt || !need.popcnt) && (f.avx512f || !need.avx512f) &&
+         (f.avx512bw || !need.avx512bw) && (f.avx512vl || !need.avx512vl);
 }
 
 }  // namespace
@@ -50,7 +67,9 @@ kernel ChoiceFor(features f) {
   static_cast<void>(f);
   return kernel::portable;
 #else
-  return Built(kernel::avx2) && RunsOn(kernel::avx2, f) ? kernel::avx2 : kernel::portable;
+  for (const kernel k : {kernel::avx512, kernel::avx2})
+    if (Built(k) && RunsOn(k, f)) return k;
+  return kernel::portable;
 #endif
 }
 
@@ -74,6 +93,8 @@ const char* Name(kernel k) {
       return "portable";
     case kernel::avx2:
       return "avx2";
+    case kernel::avx512:
+      return "avx512";
   }
   return "?";
 }
@@ -88,33 +109,46 @@ void Use(kernel k) {
 
 std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                           std::size_t n, std::int32_t* out) {
+  [[maybe_unused]] const kernel k = chosen.load(std::memory_order_relaxed);
+#if defined(DEVEDIZU_AVX512_KERNELS)
+  if (k == kernel::avx512) return MergeAndCarryAvx512(a, m, b, n, out);
+#endif
 #if defined(DEVEDIZU_AVX2_KERNELS)
-  if (chosen.load(std::memory_order_relaxed) == kernel::avx2)
-    return MergeAndCarryAvx2(a, m, b, n, out);
+  if (k == kernel::avx2) return MergeAndCarryAvx2(a, m, b, n, out);
 #endif
   return MergeAndCarryPortable(a, m, b, n, out);
 }
 
 std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y) {
+  [[maybe_unused]] const kernel k = chosen.load(std::memory_order_relaxed);
+#if defined(DEVEDIZU_AVX512_KERNELS)
+  if (k == kernel::avx512)
+    return {MergeAndCarryAvx512(x.a, x.m, x.b, x.n, x.out),
+            MergeAndCarryAvx512(y.a, y.m, y.b, y.n, y.out)};
+#endif
 #if defined(DEVEDIZU_AVX2_KERNELS)
-  if (chosen.load(std::memory_order_relaxed) == kernel::avx2) return MergeAndCarryTwoAvx2(x, y);
+  if (k == kernel::avx2) return MergeAndCarryTwoAvx2(x, y);
 #endif
   return {MergeAndCarryPortable(x.a, x.m, x.b, x.n, x.out),
           MergeAndCarryPortable(y.a, y.m, y.b, y.n, y.out)};
 }
 
+kernel SetKernelFor(kernel k) {
+  return k == kernel::avx512 ? kernel::avx2 : k;
+}
+
 std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                     std::size_t n, std::int32_t* out) {
 #if defined(DEVEDIZU_AVX2_KERNELS)
-  if (chosen.load(std::memory_order_relaxed) == kernel::avx2)
+  if (SetKernelFor(chosen.load(std::memory_order_relaxed)) == kernel::avx2)
     return CombineAvx2(op, a, m, b, n, out);
 #endif
   return CombinePortable(op, a, m, b, n, out);
 }
 
 std::size_t GallopRatio() {
-  return chosen.load(std::memory_order_relaxed) == kernel::avx2 ? GallopRatioAvx2
-                                                                : GallopRatioPortable;
+  return SetKernelFor(chosen.load(std::memory_order_relaxed)) == kernel::avx2 ? GallopRatioAvx2
+                                                                              : GallopRatioPortable;
 }
 
 }  // namespace Devedizu::kernels

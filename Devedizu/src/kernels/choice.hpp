@@ -20,13 +20,17 @@
 
 namespace Devedizu::kernels {
 
-enum class kernel : int { portable, avx2 };
-inline constexpr kernel All[] = {kernel::portable, kernel::avx2};
+enum class kernel : int { portable, avx2, avx512 };
+inline constexpr kernel All[] = {kernel::portable, kernel::avx2, kernel::avx512};
 
-// What the choice looks at: the processor's features that some kernel needs.
+// What the choice looks at: the processor's features that some kernel needs
+// (and that its operating system has turned on).
 struct features {
   bool avx2;
   bool popcnt;
+  bool avx512f;
+  bool avx512bw;
+  bool avx512vl;
 };
 
 // The features of the processor this runs on, asked once while the program
@@ -35,6 +39,9 @@ features ProcessorFeatures();
 
 // True when this build has kernel k (every build has the portable one).
 bool Built(kernel k);
+
+// The features that kernel k needs.
+features Needs(kernel k);
 
 // The kernel chosen in this build for a processor with features f.
 kernel ChoiceFor(features f);
@@ -56,12 +63,17 @@ std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32
 // two where it is chosen, two additions of the chosen kernel otherwise.
 std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y);
 
-// The set operation op (set_operations.hpp's contract) on the chosen kernel.
+// The kernel of the set operations that goes with the addition's kernel k:
+// the AVX-512 choice takes the AVX2 set operations.
+kernel SetKernelFor(kernel k);
+
+// The set operation op (set_operations.hpp's contract) on the set kernel of
+// the chosen kernel (SetKernelFor).
 std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
                     std::size_t n, std::int32_t* out);
 
-// The ratio of lengths from which galloping beats the chosen kernel's walk
-// (set_operations.hpp).
+// The ratio of lengths from which galloping beats the walk of the chosen
+// kernel's set kernel (set_operations.hpp).
 std::size_t GallopRatio();
 
 // How many additions, and how many set operations, each kernel has done on

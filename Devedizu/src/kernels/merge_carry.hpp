@@ -13,12 +13,21 @@
 //     make a kernel of two additions at once too (merge_carry_two_avx2.cpp),
 //     whose steps are interleaved; where the portable kernel is chosen, two
 //     of its additions stand for that one (choice.cpp).
-// Both end in the same scalar step (MergeAndCarryFrom): the portable kernel
-// for everything, the AVX2 one once an input is used up, for the rest of the
-// other (its steps go on over sentinels while both have entries). A wider
-// kernel (AVX-512, say) is one more file here, one more name in choice.hpp
-// and one more case in choice.cpp. Which one the arithmetic takes is
-// choice.hpp's.
+//   - avx512 (merge_carry_avx512.cpp): 32 entries a step on 16-lane
+//     vectors, two steps for each count of where the next one reads;
+//     compiled where DEVEDIZU_AVX512_KERNELS is (targets.hpp), and run where
+//     the processor has AVX-512's foundation, byte and word, and vector
+//     length extensions besides what the AVX2 kernel needs. Two of its
+//     additions stand for the kernel of two: one whose links were
+//     interleaved, as the AVX2 kernel of two interleaves its steps, gave
+//     the dense product of 1000 digits no time (0.83 of the AVX2 kernel of
+//     two's either way, on an AMD EPYC, Zen 5), since two steps per link
+//     already keep the vector units busy while a link waits on its count.
+// All end in the same scalar step (MergeAndCarryFrom): the portable kernel
+// for everything, the vector ones once an input is used up, for the rest of
+// the other (their steps go on over sentinels while both have entries). A
+// wider kernel is one more file here, one more name in choice.hpp and one
+// more case in choice.cpp. Which one the arithmetic takes is choice.hpp's.
 #pragma once
 
 #include <array>
@@ -56,6 +65,8 @@ std::size_t MergeAndCarryPortable(const std::int32_t* a, std::size_t m, const st
 std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                               std::size_t n, std::int32_t* out);
 std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends& y);
+std::size_t MergeAndCarryAvx512(const std::int32_t* a, std::size_t m, const std::int32_t* b,
+                                std::size_t n, std::int32_t* out);
 
 // The scalar step that every kernel ends with: out[0..r) is the sum so far
 // and t its top, which entries still to come may carry into; merges the

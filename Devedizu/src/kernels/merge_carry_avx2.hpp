@@ -51,18 +51,24 @@
 //
 // The tail: sentinels instead of a scalar loop
 // --------------------------------------------
-// A step reads 16 entries of each input. When an input has fewer left, they
-// are copied into a block of 32 and followed there by sentinels, INT32_MAX,
-// above every position of a canonical list, and the steps go on over the
-// block. While the two inputs together still hold 16 entries or more, the 16
-// smallest are real ones, so a step takes no sentinel. Once an input is used
-// up, the rest of the other meets the carries in the scalar step
-// (MergeAndCarryFrom), which copies it as a block from the first entry above
-// the top. When both have entries left but fewer than 16 together, the last
-// step takes sentinels after them: what it stores for the real entries
-// stands, and its first sentinel lane, whose entry before is the last real
-// one and never equal to it, stores that entry plus its carry, which is the
-// top of the sum; nothing after it is kept.
+// A step reads 16 entries of each input. When an input has fewer left, the
+// steps read it by masked loads (ReadHeld), which put sentinels, INT32_MAX,
+// above every position of a canonical list, in the lanes past its end and
+// read nothing there. While the two inputs together still hold 16 entries
+// or more, the 16 smallest are real ones, so a step takes no sentinel. Once
+// an input is used up, the rest of the other meets the carries in the
+// scalar step (MergeAndCarryFrom), which copies it as a block from the
+// first entry above the top. When both have entries left but fewer than 16
+// together, the last step takes sentinels after them: what it stores for
+// the real entries stands, and its first sentinel lane, whose entry before
+// is the last real one and never equal to it, stores that entry plus its
+// carry, which is the top of the sum; nothing after it is kept. The masked
+// loads replaced copies of what was left into a block of 32 with the
+// sentinels after them, whose reads went through the stores just made; of
+// the battery's main addition (bench/devedizu_bench.cpp's replayed calls,
+// on an AMD EPYC, Zen 5) the tail took about 17 of 154 ns with the copies
+// and 15 of 152 without. What is left of it is the chain of its last steps,
+// each waiting for the count of the step before.
 
 #pragma once
 
@@ -187,23 +193,55 @@ DEVEDIZU_AVX2_STEP inline void FoldSixteen(__m256i low, __m256i high, pass& s, s
   StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
 }
 
-// One step: the next 16 merged entries of a[i..) and b[j..) folded into the
-// sum at out[r..).
-DEVEDIZU_AVX2_STEP inline void Step(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                    std::size_t& j, pass& s, std::int32_t* out) {
-  __m256i low, high;
-  avx2::MergeSixteenPaired(a, b, i, j, low, high);
-  FoldSixteen(low, high, s, out);
+// One link of the chain from a step's count to the next step's loads, for
+// two steps (as the AVX-512 kernel's links go, merge_carry_avx512.cpp): the
+// count for 32 entries at once, a[i..i+32) against b[j..j+32) reversed, from
+// whose loads the first 16 come too, and the second 16 read from where the
+// first end, which the next link does not wait on. The two steps' merged
+// entries, in the paired order, go to l and k; both inputs hold 32 entries
+// or more. The chain costs about as much whatever a step takes, and a step
+// of 16 waited on it: the battery's main addition took 12 % less time, a
+// long one 15 % less, with two steps a link (bench/devedizu_bench.cpp, on an
+// AMD EPYC, Zen 5).
+DEVEDIZU_AVX2_STEP inline void Link(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
+                                    std::size_t& j, __m256i& lLow, __m256i& lHigh, __m256i& kLow,
+                                    __m256i& kHigh) {
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
+  const __m256i b0 = Load(b + j), b1 = Load(b + j + 8);
+  const __m256i r2 = _mm256_permutevar8x32_epi32(Load(b + j + 16), reverse);
+  const __m256i r3 = _mm256_permutevar8x32_epi32(Load(b + j + 24), reverse);
+  const __m256i a2 = Load(a + i + 16), a3 = Load(a + i + 24);
+  const unsigned above =
+      Mask(_mm256_cmpgt_epi32(a0, r3)) | Mask(_mm256_cmpgt_epi32(a1, r2)) << 8 |
+      Mask(_mm256_cmpgt_epi32(a2, _mm256_permutevar8x32_epi32(b1, reverse))) << 16 |
+      Mask(_mm256_cmpgt_epi32(a3, _mm256_permutevar8x32_epi32(b0, reverse))) << 24;
+  std::size_t i1 = i, j1 = j;
+  __m256i l0, l1, k0, k1;
+  avx2::TakeSixteen(a0, a1, b0, b1, i1, j1, l0, l1);
+  const auto fromB = static_cast<std::size_t>(std::popcount(above));
+  i += 32 - fromB;
+  j += fromB;
+  avx2::TakeSixteen(a, b, i1, j1, k0, k1);
+  avx2::SortPaired(l0, l1, lLow, lHigh);
+  avx2::SortPaired(k0, k1, kLow, kHigh);
 }
 
-// The steps while both inputs hold 16 entries or more, each step's merge
-// made before the carry pass of the step before: the carry pass of a step
-// is a long chain (masks, tables, a permutation, the stores) that the next
-// merge does not wait on, and written first, the merge starts while that
-// chain runs instead of after it.
+// The steps while both inputs hold 16 entries or more: links of two steps
+// while they hold 32, then single steps, each step's merge made before the
+// carry pass of the step before: the carry pass of a step is a long chain
+// (masks, tables, a permutation, the stores) that the next merge does not
+// wait on, and written first, the merge starts while that chain runs
+// instead of after it.
 DEVEDIZU_AVX2_STEP inline void Steps(const std::int32_t* a, std::size_t m, const std::int32_t* b,
                                      std::size_t n, std::size_t& i, std::size_t& j, pass& s,
                                      std::int32_t* out) {
+  while (i + 32 <= m && j + 32 <= n) {
+    __m256i lLow, lHigh, kLow, kHigh;
+    Link(a, b, i, j, lLow, lHigh, kLow, kHigh);
+    FoldSixteen(lLow, lHigh, s, out);
+    FoldSixteen(kLow, kHigh, s, out);
+  }
   if (i + 16 > m || j + 16 > n) return;
   __m256i low, high;
   avx2::MergeSixteenPaired(a, b, i, j, low, high);
@@ -217,15 +255,12 @@ DEVEDIZU_AVX2_STEP inline void Steps(const std::int32_t* a, std::size_t m, const
   FoldSixteen(low, high, s, out);
 }
 
-// The last step, when a[i..) and b[j..) hold `left` entries together, from 1
-// to 15, with sentinels after them (the essay): keeps the real entries'
-// lanes and the first sentinel's, which holds the top. Gives the length of
-// the sum.
-DEVEDIZU_AVX2_STEP inline std::size_t Last(const std::int32_t* a, const std::int32_t* b,
-                                           std::size_t i, std::size_t j, std::size_t left, pass& s,
+// The last step, whose merged 16 in low and high (the paired order) hold
+// `left` real entries, from 1 to 15, and sentinels after them (the essay):
+// keeps the real entries' lanes and the first sentinel's, which holds the
+// top. Gives the length of the sum.
+DEVEDIZU_AVX2_STEP inline std::size_t Last(__m256i low, __m256i high, std::size_t left, pass& s,
                                            std::int32_t* out) {
-  __m256i low, high;
-  avx2::MergeSixteenPaired(a, b, i, j, low, high);
   const folded f = Fold(low, high, s);
   const unsigned top = 1u << left;
   const unsigned grow = (f.grow & (top - 1)) | top;
@@ -239,25 +274,29 @@ DEVEDIZU_AVX2_STEP inline std::size_t Last(const std::int32_t* a, const std::int
 constexpr std::int32_t Sentinel = INT32_MAX;
 static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a canonical list");
 
-// Copies from[0..count), count below 16, with the slack after its end, to
-// block[0..count), and fills block[count..32) with the sentinel.
-DEVEDIZU_AVX2_STEP inline void Pad(const std::int32_t* from, std::size_t count,
-                                   std::int32_t* block) {
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i eight = _mm256_set1_epi32(8);
-  const __m256i sentinel = _mm256_set1_epi32(Sentinel);
-  const __m256i held = _mm256_set1_epi32(static_cast<int>(count));
-  // The slack makes from's first 8 entries readable, and the next 8 when
-  // count is 8 or more.
-  const __m256i first = Load(from);
-  const __m256i second = count >= 8 ? Load(from + 8) : sentinel;
-  const __m256i inFirst = _mm256_cmpgt_epi32(held, lanes);
-  const __m256i inSecond = _mm256_cmpgt_epi32(held, _mm256_add_epi32(lanes, eight));
-  auto* const to = reinterpret_cast<__m256i*>(block);
-  _mm256_storeu_si256(to, _mm256_blendv_epi8(sentinel, first, inFirst));
-  _mm256_storeu_si256(to + 1, _mm256_blendv_epi8(sentinel, second, inSecond));
-  _mm256_storeu_si256(to + 2, sentinel);
-  _mm256_storeu_si256(to + 3, sentinel);
+// The 8 entries at from + 8q of an input from[0..left), the sentinel past
+// its end, whose entries are not read: a masked load, whose mask is the
+// lanes whose number is below `left`, given in every lane of `held` (held to
+// the 16 lanes that a step reads, so that however long the input, the lanes
+// compare it as it is). A read wholly past the end
+// reads at the end, which a pointer may reach where one beyond it may not.
+DEVEDIZU_AVX2_STEP inline __m256i ReadHeld(const std::int32_t* from, std::size_t left, __m256i held,
+                                           unsigned q) {
+  const __m256i lanes = _mm256_add_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                         _mm256_set1_epi32(static_cast<int>(8 * q)));
+  const __m256i in = _mm256_cmpgt_epi32(held, lanes);
+  const std::size_t first = std::size_t{8} * q;
+  const __m256i entries = _mm256_maskload_epi32(from + (first < left ? first : left), in);
+  return _mm256_blendv_epi8(_mm256_set1_epi32(Sentinel), entries, in);
+}
+
+// The 16 entries that a step reads of from[0..left), in v0 and v1, the
+// sentinel past the end (ReadHeld).
+DEVEDIZU_AVX2_STEP inline void ReadLeft(const std::int32_t* from, std::size_t left, __m256i& v0,
+                                        __m256i& v1) {
+  const __m256i held = _mm256_set1_epi32(static_cast<int>(left < 16 ? left : 16));
+  v0 = ReadHeld(from, left, held, 0);
+  v1 = ReadHeld(from, left, held, 1);
 }
 
 // One addition under way: its operands, how far the steps have read each
@@ -294,23 +333,15 @@ DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
   std::size_t m = x.in.m, n = x.in.n, i = x.i, j = x.j;
   pass s = x.s;
   Steps(a, m, b, n, i, j, s, out);
-  alignas(32) std::int32_t blockA[32], blockB[32];
   while (i < m && j < n) {
-    if (m - i < 16 && a != blockA) {
-      Pad(a + i, m - i, blockA);
-      a = blockA;
-      m -= i;
-      i = 0;
-    }
-    if (n - j < 16 && b != blockB) {
-      Pad(b + j, n - j, blockB);
-      b = blockB;
-      n -= j;
-      j = 0;
-    }
     const std::size_t left = (m - i) + (n - j);
-    if (left < 16) return Last(a, b, i, j, left, s, out);
-    Step(a, b, i, j, s, out);
+    __m256i a0, a1, b0, b1, l0, l1, low, high;
+    ReadLeft(a + i, m - i, a0, a1);
+    ReadLeft(b + j, n - j, b0, b1);
+    avx2::TakeSixteen(a0, a1, b0, b1, i, j, l0, l1);
+    avx2::SortPaired(l0, l1, low, high);
+    if (left < 16) return Last(low, high, left, s, out);
+    FoldSixteen(low, high, s, out);
   }
   const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
   return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, s.r, last + s.carry);

@@ -4,7 +4,9 @@
 // whose merged entry goes straight into the carry pass instead of through
 // the merged list: the entry taken is held in a register, and the merged
 // list is never stored and read back. The two chains run side by side: the
-// merge's choice does not wait on the carries. Canonical inputs run out at
+// merge's choice does not wait on the carries, and the merge's step reads
+// each input two entries ahead (steps.hpp's TakeSmaller), so that its chain
+// from one choice to the next holds no read. Canonical inputs run out at
 // steps known in advance (StepsBeforeEither), so the loop over both has one
 // exit test; what is left of one input then meets the carries one entry at
 // a time until an entry comes above the top, and the rest of it follows as a
@@ -49,7 +51,7 @@ std::size_t MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::i
   std::size_t j = 0;
   if (m > 0 && n > 0) {
     const std::size_t both = StepsBeforeEither(a, m, b, n);
-    auto h = steps::HeadsAt<std::uint32_t>(a, 0, b, 0);
+    auto h = steps::HeadPairsAt<std::uint32_t>(a, 0, b, 0);
     for (std::size_t k = 0; k < both; ++k)
       steps::Carry(out, r, t, steps::TakeSmaller(h, a, b));
     i = h.i;
