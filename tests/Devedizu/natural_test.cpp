@@ -255,8 +255,10 @@ TEST(NaturalTraps, MapsSetsAndSortsGoInTheNumbersOrder) {
   // Values whose position lists compare the other way round as vectors.
   std::mt19937_64 random(7);
   std::vector<std::uint64_t> values;
-  for (int i = 0; i < 200; ++i)
-    values.push_back(random() >> (random() % 64));
+  for (int i = 0; i < 200; ++i) {
+    const std::uint64_t draw = random();
+    values.push_back(draw >> (random() % 64));
+  }
   values.push_back(0);
   values.push_back(std::numeric_limits<std::uint64_t>::max());
   std::vector<natural> numbers(values.begin(), values.end());

@@ -189,7 +189,8 @@ TEST(OutputForms, TheConversionsIntoAnyOutput) {
   std::mt19937_64 random(47);
   for (int round = 0; round < 40; ++round) {
     const std::string text = testoperands::RandomText(random);
-    const std::uint64_t value = random() >> (random() % 64);
+    const std::uint64_t draw = random();
+    const std::uint64_t value = draw >> (random() % 64);
     for (const before kind : AllBefore) {
       integers bits = OutputBefore(kind, 4 * text.size());
       Devedizu::DecimalToBits(text, bits);

@@ -132,7 +132,10 @@ integers Runs(engine& random, int span) {
   integers a;
   bool one = random() % 2 == 0;
   for (int p = 0; p < span;) {
-    const int run = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 40 : 3));
+    // Two draws, one after the other, so that every compiler makes the same
+    // number from the same seed.
+    const auto draw = random();
+    const int run = 1 + static_cast<int>(draw % (random() % 4 == 0 ? 40 : 3));
     for (int i = 0; i < run && p < span; ++i, ++p)
       if (one) a.push_back(p);
     one = !one;
