@@ -165,17 +165,13 @@ std::size_t AddInto(padded a, padded b, working out) {
   const auto [i, j] = HeadRun(a.data(), m, b.data(), n);
   if (i > 1) {
     CopyEntries(a.data(), i - 1, out.data());
-    return i - 1 +
-           kernels::MergeAndCarry(a.data() + (i - 1), m - (i - 1), b.data(), n,
-                                  out.data() + (i - 1));
+    return i - 1 + kernels::MergeAndCarry(a.from(i - 1), b, out.from(i - 1));
   }
   if (j > 1) {
     CopyEntries(b.data(), j - 1, out.data());
-    return j - 1 +
-           kernels::MergeAndCarry(a.data(), m, b.data() + (j - 1), n - (j - 1),
-                                  out.data() + (j - 1));
+    return j - 1 + kernels::MergeAndCarry(a, b.from(j - 1), out.from(j - 1));
   }
-  return kernels::MergeAndCarry(a.data(), m, b.data(), n, out.data());
+  return kernels::MergeAndCarry(a, b, out);
 }
 
 }  // namespace positions

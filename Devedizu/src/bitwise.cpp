@@ -47,17 +47,16 @@ way WayOf(const integers& a, const integers& b) {
 // op on a and b that way into out, which has the room for Room(op, m, n)
 // entries and the slack, and shares no storage with them; gives the length.
 std::size_t Combined(way how, operation op, const integers& a, const integers& b,
-                     std::int32_t* out) {
-  const std::size_t m = a.size(), n = b.size();
+                     positions::working out) {
   switch (how) {
     case way::gallop:
-      return kernels::Gallop(op, a.data(), m, b.data(), n, out);
+      return kernels::Gallop(op, a, b, out);
     case way::kernel:
-      return kernels::Combine(op, a.data(), m, b.data(), n, out);
+      return kernels::Combine(op, a, b, out);
     case way::plain:
       break;
   }
-  return kernels::CombinePlain(op, a.data(), m, b.data(), n, out);
+  return kernels::CombinePlain(op, a, b, out);
 }
 
 // A new array of the result's own length: where op gallops, the length is
@@ -67,13 +66,13 @@ integers Bitwise(operation op, const integers& a, const integers& b) {
   const way how = WayOf(a, b);
   if (how == way::gallop) {
     integers result;
-    result.reserve(kernels::GallopLength(op, a.data(), a.size(), b.data(), b.size()));
-    kernels::GallopAppend(op, a.data(), a.size(), b.data(), b.size(), result);
+    result.reserve(kernels::GallopLength(op, a, b));
+    kernels::GallopAppend(op, a, b, result);
     return result;
   }
   arena::frame call;
-  std::int32_t* const out = positions::Working(call, kernels::Room(op, a.size(), b.size())).data();
-  return positions::Handed({out, Combined(how, op, a, b, out)});
+  const positions::working out = positions::Working(call, kernels::Room(op, a.size(), b.size()));
+  return positions::Handed(out.first(Combined(how, op, a, b, out)));
 }
 
 // Into `result`: written there directly when it has the room the walk needs
@@ -82,18 +81,19 @@ integers Bitwise(operation op, const integers& a, const integers& b) {
 // walk when it must grow, so that the next call writes it directly.
 void Bitwise(operation op, const integers& a, const integers& b, integers& result) {
   const way how = WayOf(a, b);
-  const std::size_t room = kernels::Room(op, a.size(), b.size()) + positions::Slack;
+  const std::size_t entries = kernels::Room(op, a.size(), b.size());
+  const std::size_t room = entries + positions::Slack;
   const bool apart = &result != &a && &result != &b;
   if (apart && result.capacity() >= room) {
     result.resize(room);
-    result.resize(Combined(how, op, a, b, result.data()));
+    result.resize(Combined(how, op, a, b, positions::working(result.data(), entries)));
     return;
   }
   // A union into one of its operands by galloping, which is x | y for a
   // long x and a short y or the other way round, goes from the top down in
   // the operand's own room, once its length is counted.
   if (!apart && op == operation::either && how == way::gallop && positions::BothCanonical(a, b)) {
-    const std::size_t length = kernels::GallopLength(op, a.data(), a.size(), b.data(), b.size());
+    const std::size_t length = kernels::GallopLength(op, a, b);
     if (result.capacity() >= length) {
       if (&a == &b) return;
       const integers& other = &result == &a ? b : a;
@@ -104,8 +104,8 @@ void Bitwise(operation op, const integers& a, const integers& b, integers& resul
     }
   }
   arena::frame call;
-  std::int32_t* const out = positions::Working(call, room - positions::Slack).data();
-  positions::HandTo({out, Combined(how, op, a, b, out)}, result, room);
+  const positions::working out = positions::Working(call, entries);
+  positions::HandTo(out.first(Combined(how, op, a, b, out)), result, room);
 }
 
 }  // namespace

@@ -180,15 +180,13 @@ struct summands {
 // x's sum on the kernel, or on the general path, which uses up its inputs.
 std::size_t Add(const treework& w, const summands& x) {
   DEVEDIZU_REQUIRE(x.out.size() >= x.a.size() + x.b.size());
-  return Canonical(w)
-             ? kernels::MergeAndCarry(x.a.data(), x.a.size(), x.b.data(), x.b.size(), x.out.data())
-             : AddUsingUp(x.a, x.b, x.out);
+  return Canonical(w) ? kernels::MergeAndCarry(x.a, x.b, x.out) : AddUsingUp(x.a, x.b, x.out);
 }
 
 // x as the kernels' operands.
 kernels::addends Addends(const summands& x) {
   DEVEDIZU_REQUIRE(x.out.size() >= x.a.size() + x.b.size());
-  return {x.a.data(), x.a.size(), x.b.data(), x.b.size(), x.out.data()};
+  return {x.a, x.b, x.out};
 }
 
 // x's sum and y's, at once on the kernel of two (choice.hpp) where both keep

@@ -29,6 +29,7 @@
 namespace {
 
 using Devedizu::integers;
+using workingarrays::Viewed;
 using workingarrays::WithSlack;
 namespace kernels = Devedizu::kernels;
 using kernels::kernel;
@@ -61,7 +62,9 @@ TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
         // addition that hands it what is left after the run below the
         // other input's first entry.
         if (m > 0 && n > 0) {
-          const std::size_t length = kernels::MergeAndCarry(x.data(), m, y.data(), n, out.data());
+          const std::size_t length =
+              kernels::MergeAndCarry(workingarrays::Viewed(x, m), workingarrays::Viewed(y, n),
+                                     workingarrays::Viewed(out, m + n));
           ASSERT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
                     expected)
               << s.name << ", lengths " << m << " and " << n << ", the kernel's routine";
@@ -102,13 +105,13 @@ TEST_P(OnEachKernel, TwoAdditionsAtOnceGiveWhatTheOneByOneStepsGive) {
         const auto [c, d] =
             j % 3 == 0 ? std::pair{b, a}
                        : sy.make(lengths[(i + 5) % count], lengths[(j + 7) % count], random);
-        const integers x0 = WithSlack(a), x1 = WithSlack(b), y0 = WithSlack(c), y1 = WithSlack(d);
+        integers x0 = WithSlack(a), x1 = WithSlack(b), y0 = WithSlack(c), y1 = WithSlack(d);
         const integers before[] = {x0, x1, y0, y1};
         integers outX = WithSlack(integers(a.size() + b.size()));
         integers outY = WithSlack(integers(c.size() + d.size()));
-        const auto [lengthX, lengthY] =
-            kernels::MergeAndCarryTwo({x0.data(), a.size(), x1.data(), b.size(), outX.data()},
-                                      {y0.data(), c.size(), y1.data(), d.size(), outY.data()});
+        const auto [lengthX, lengthY] = kernels::MergeAndCarryTwo(
+            {Viewed(x0, a.size()), Viewed(x1, b.size()), Viewed(outX, a.size() + b.size())},
+            {Viewed(y0, c.size()), Viewed(y1, d.size()), Viewed(outY, c.size() + d.size())});
         const std::string where = std::string(sx.name) + " " + std::to_string(a.size()) + "+" +
                                   std::to_string(b.size()) + " beside " +
                                   (j % 3 == 0 ? "its inputs turned" : sy.name) + " " +

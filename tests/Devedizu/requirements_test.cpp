@@ -8,8 +8,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "add.hpp"
+#include "arena.hpp"
+#include "divide.hpp"
+#include "kernels/choice.hpp"
 #include "lists.hpp"
 #include "require.hpp"
+#include "runs.hpp"
+#include "subtract.hpp"
 
 namespace {
 
@@ -73,6 +79,63 @@ TEST(RequirementsDeathTest, ABrokenOneEndsTheProgramWhereTheLibraryChecks) {
       {"more first entries than the list has",
        [] { static_cast<void>(padded(storage, 4).first(5)); }},
       {"a part from beyond the end", [] { static_cast<void>(padded(storage, 4).from(5)); }},
+  };
+  for (const breach& b : breaches)
+    EXPECT_DEATH(b.run(), "Devedizu: requirement failed: ") << b.what;
+}
+
+// The library's own routines, each called once with one requirement of its contract broken: an
+// addition's output without the room for the sum, a kernel handed an empty input, a set
+// operation's output too short, a division's remainder without the room its step writes in, a
+// list of runs gathered from no entries, and a complement walk whose operand lacks the end
+// marker. Each would write past its storage or read past its operand; a build that checks stops
+// it first.
+TEST(RequirementsDeathTest, TheInnerRoutinesCheckTheirOwn) {
+  if (!Devedizu::require::Checked())
+    GTEST_SKIP() << "this build compiles the requirements out (a release build)";
+  namespace kernels = Devedizu::kernels;
+  namespace positions = Devedizu::positions;
+  struct breach {
+    const char* what;
+    void (*run)();
+  };
+  static std::int32_t storage[64 + 2 * Slack] = {0, 1, 2, 3, 4, 5, 6, 7};
+  static std::int32_t out[64 + 2 * Slack] = {};
+  const breach breaches[] = {
+      {"an addition into less room than its sum",
+       [] { positions::AddInto(padded(storage, 4), padded(storage + 4, 4), working(out, 7)); }},
+      {"a kernel's addition of an empty input",
+       [] { kernels::MergeAndCarry(padded(storage, 0), padded(storage, 4), working(out, 4)); }},
+      {"two additions at once, the second without its room",
+       [] {
+         kernels::MergeAndCarryTwo({padded(storage, 2), padded(storage, 2), working(out, 4)},
+                                   {padded(storage, 2), padded(storage, 2), working(out, 3)});
+       }},
+      {"a union into less room than both operands",
+       [] {
+         kernels::Combine(kernels::operation::either, positions::bare(storage, 4),
+                          positions::bare(storage + 4, 4), working(out, 5));
+       }},
+      {"a division's step whose remainder has too little room",
+       [] {
+         Devedizu::arena::frame f;
+         // R = {0, ..., 7} less D = {1, 2}: room only for R itself.
+         static std::int32_t rest[8 + Slack] = {0, 1, 2, 3, 4, 5, 6, 7};
+         static std::int32_t lined[2 + Slack] = {1, 2};
+         static std::int32_t complement[Slack] = {};
+         positions::remainder r = {rest, 8, 8, 8};
+         positions::SubtractLinedUp(f, r, {padded(lined, 2), padded(complement, 0), 1});
+       }},
+      {"the runs of no entries",
+       [] {
+         Devedizu::positions::run runs[1];
+         Devedizu::runs::Gather(std::span<const std::int32_t>(storage, 0), runs);
+       }},
+      {"a complement of an operand without the end marker",
+       [] {
+         static std::int32_t operand[2 + Slack] = {1, 3, 5};
+         positions::ComplementInto(padded(operand, 2), 1, 3, working(out, 3));
+       }},
   };
   for (const breach& b : breaches)
     EXPECT_DEATH(b.run(), "Devedizu: requirement failed: ") << b.what;

@@ -341,8 +341,9 @@ TEST(BrokenArrays, SetOperationsOnLongArraysStayWithinTheirRoomOnEveryKernel) {
 // galloping: the result in an array with the room and the slack.
 integers SetOperationBy(Devedizu::kernels::combination way, Devedizu::kernels::operation op,
                         const integers& a, const integers& b) {
-  integers out(Devedizu::kernels::Room(op, a.size(), b.size()) + Devedizu::positions::Slack);
-  out.resize(way(op, a.data(), a.size(), b.data(), b.size(), out.data()));
+  const std::size_t room = Devedizu::kernels::Room(op, a.size(), b.size());
+  integers out(room + Devedizu::positions::Slack);
+  out.resize(way(op, a, b, Devedizu::positions::working(out.data(), room)));
   return out;
 }
 

@@ -74,8 +74,9 @@ integers OneByOne(operation op, const integers& a, const integers& b) {
 // b: the result in an array with the room and the slack, the slack filled
 // with a value that would show in a result that kept it.
 integers Through(kernels::combination r, operation op, const integers& a, const integers& b) {
-  integers out(kernels::Room(op, a.size(), b.size()) + Devedizu::positions::Slack, INT32_MIN);
-  const std::size_t length = r(op, a.data(), a.size(), b.data(), b.size(), out.data());
+  const std::size_t room = kernels::Room(op, a.size(), b.size());
+  integers out(room + Devedizu::positions::Slack, INT32_MIN);
+  const std::size_t length = r(op, a, b, Devedizu::positions::working(out.data(), room));
   EXPECT_LE(length, kernels::Room(op, a.size(), b.size()));
   out.resize(std::min(length, out.size()));
   return out;
@@ -86,9 +87,9 @@ integers Through(kernels::combination r, operation op, const integers& a, const 
 // the array never grown.
 integers CountedThenAppended(operation op, const integers& a, const integers& b) {
   integers out;
-  out.reserve(kernels::GallopLength(op, a.data(), a.size(), b.data(), b.size()));
+  out.reserve(kernels::GallopLength(op, a, b));
   const std::size_t room = out.capacity();
-  kernels::GallopAppend(op, a.data(), a.size(), b.data(), b.size(), out);
+  kernels::GallopAppend(op, a, b, out);
   EXPECT_EQ(out.capacity(), room) << "the count was short";
   EXPECT_EQ(out.size(), room) << "the count was long";
   return out;
@@ -196,8 +197,7 @@ TEST(GallopingInPlace, GivesTheUnionTheOneByOneWalkGivesIntoEitherList) {
       const integers& x0 = intoLonger ? l : s;
       const integers& y = intoLonger ? s : l;
       const integers expected = OneByOne(operation::either, x0, y);
-      const std::size_t length =
-          kernels::GallopLength(operation::either, x0.data(), x0.size(), y.data(), y.size());
+      const std::size_t length = kernels::GallopLength(operation::either, x0, y);
       ASSERT_EQ(length, expected.size()) << Pair(x0, y);
       integers x = x0;
       x.resize(length);

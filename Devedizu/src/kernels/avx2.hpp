@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/merge_carry.hpp"
+
 #define DEVEDIZU_AVX2 __attribute__((target("avx2,popcnt")))
 // The same, always inlined: for the steps that a kernel's loops are made of,
 // so that what a loop carries from step to step stays in registers wherever
@@ -103,34 +105,44 @@ DEVEDIZU_AVX2 inline unsigned Mask(__m256i lanes) {
 // and each lane of the upper one, PairedLow[q] + 1.
 inline constexpr std::array<unsigned, 8> PairedLow = {0, 4, 2, 6, 8, 12, 10, 14};
 
-// The merge-path step of the next 16 merged entries of the ascending A =
-// a0, a1 and B = b0, b1, a[i..i + 16) and b[j..j + 16): moves i and j on by
-// what each gives, and leaves in l0 and l1 the lane-wise smaller of A and R,
-// the bitonic 16 that the network sorts.
-DEVEDIZU_AVX2 inline void TakeSixteen(__m256i a0, __m256i a1, __m256i b0, __m256i b1,
-                                      std::size_t& i, std::size_t& j, __m256i& l0, __m256i& l1) {
+// Sixteen entries in two vectors, lanes 0..7 of `low` and then of `high`;
+// which of them stand where is said where they are made.
+struct sixteen {
+  __m256i low;
+  __m256i high;
+};
+
+// The merge-path step of the next 16 merged entries of the ascending A and
+// B, a[at.i..at.i + 16) and b[at.j..at.j + 16): moves `at` on by what each
+// gives, and gives the lane-wise smaller of A and R, the bitonic 16 that the
+// network sorts.
+DEVEDIZU_AVX2_STEP inline sixteen TakeSixteen(sixteen a, sixteen b, cursor& at) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i r0 = _mm256_permutevar8x32_epi32(b1, reverse);
-  const __m256i r1 = _mm256_permutevar8x32_epi32(b0, reverse);
-  const unsigned above = Mask(_mm256_cmpgt_epi32(a0, r0)) | Mask(_mm256_cmpgt_epi32(a1, r1)) << 8;
+  const __m256i r0 = _mm256_permutevar8x32_epi32(b.high, reverse);
+  const __m256i r1 = _mm256_permutevar8x32_epi32(b.low, reverse);
+  const unsigned above = Mask(_mm256_cmpgt_epi32(a.low, r0)) | Mask(_mm256_cmpgt_epi32(a.high, r1))
+                                                                   << 8;
   const auto fromB = static_cast<std::size_t>(std::popcount(above));
-  i += 16 - fromB;
-  j += fromB;
-  l0 = _mm256_min_epi32(a0, r0);
-  l1 = _mm256_min_epi32(a1, r1);
+  at.i += 16 - fromB;
+  at.j += fromB;
+  return {_mm256_min_epi32(a.low, r0), _mm256_min_epi32(a.high, r1)};
 }
 
-// The same, read from a[i..i + 16) and b[j..j + 16).
-DEVEDIZU_AVX2 inline void TakeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                      std::size_t& j, __m256i& l0, __m256i& l1) {
-  TakeSixteen(Load(a + i), Load(a + i + 8), Load(b + j), Load(b + j + 8), i, j, l0, l1);
+// The 16 entries from[at..at + 16).
+DEVEDIZU_AVX2_STEP inline sixteen LoadSixteen(const std::int32_t* from, std::size_t at) {
+  return {Load(from + at), Load(from + at + 8)};
 }
 
-// The bitonic 16 in l0 and l1 sorted into the paired order (above), in low
-// and high.
-DEVEDIZU_AVX2 inline void SortPaired(__m256i l0, __m256i l1, __m256i& low, __m256i& high) {
+// The same, read from a[at.i..at.i + 16) and b[at.j..at.j + 16).
+DEVEDIZU_AVX2_STEP inline sixteen TakeSixteen(const std::int32_t* a, const std::int32_t* b,
+                                              cursor& at) {
+  return TakeSixteen(LoadSixteen(a, at.i), LoadSixteen(b, at.j), at);
+}
+
+// The bitonic 16 sorted into the paired order (above).
+DEVEDIZU_AVX2_STEP inline sixteen SortPaired(sixteen l) {
   // Distance 8: lane p against lane p of the other vector, as they stand.
-  const __m256i e0 = _mm256_min_epi32(l0, l1), e1 = _mm256_max_epi32(l0, l1);
+  const __m256i e0 = _mm256_min_epi32(l.low, l.high), e1 = _mm256_max_epi32(l.low, l.high);
   // Distance 4: the lower halves of both against their upper halves.
   const __m256i x4 = _mm256_permute2x128_si256(e0, e1, 0x20);
   const __m256i y4 = _mm256_permute2x128_si256(e0, e1, 0x31);
@@ -142,19 +154,15 @@ DEVEDIZU_AVX2 inline void SortPaired(__m256i l0, __m256i l1, __m256i& low, __m25
   const __m256 m2 = _mm256_castsi256_ps(_mm256_max_epi32(x2, y2));
   const __m256i x1 = _mm256_castps_si256(_mm256_shuffle_ps(n2, m2, 0x88));
   const __m256i y1 = _mm256_castps_si256(_mm256_shuffle_ps(n2, m2, 0xDD));
-  low = _mm256_min_epi32(x1, y1);
-  high = _mm256_max_epi32(x1, y1);
+  return {_mm256_min_epi32(x1, y1), _mm256_max_epi32(x1, y1)};
 }
 
-// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
-// sorted into the paired order (above) in low and high; moves i and j on by
+// The next 16 merged entries of the ascending a[at.i..at.i + 16) and
+// b[at.j..at.j + 16), sorted into the paired order (above); moves `at` on by
 // what each gave.
-DEVEDIZU_AVX2 inline void MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
-                                             std::size_t& i, std::size_t& j, __m256i& low,
-                                             __m256i& high) {
-  __m256i l0, l1;
-  TakeSixteen(a, b, i, j, l0, l1);
-  SortPaired(l0, l1, low, high);
+DEVEDIZU_AVX2_STEP inline sixteen MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
+                                                     cursor& at) {
+  return SortPaired(TakeSixteen(a, b, at));
 }
 
 // One round of the network inside each vector, for the ascending order:
@@ -175,20 +183,18 @@ DEVEDIZU_AVX2 inline __m256i Exchange(__m256i v) {
   return _mm256_blend_epi32(low, high, upper);
 }
 
-// The next 16 merged entries of the ascending a[i..i + 16) and b[j..j + 16),
-// in ascending order in e0 and e1; moves i and j on by what each gave. The
-// rounds exchange within each vector here, with fewer shuffles than the
+// The next 16 merged entries of the ascending a[at.i..at.i + 16) and
+// b[at.j..at.j + 16), in ascending order; moves `at` on by what each gave.
+// The rounds exchange within each vector here, with fewer shuffles than the
 // paired order and its putting back in order would take: the shuffles are
 // what the set operations' steps wait on.
-DEVEDIZU_AVX2 inline void MergeSixteen(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                       std::size_t& j, __m256i& e0, __m256i& e1) {
-  __m256i l0, l1;
-  TakeSixteen(a, b, i, j, l0, l1);
+DEVEDIZU_AVX2 inline sixteen MergeSixteen(const std::int32_t* a, const std::int32_t* b,
+                                          cursor& at) {
+  const sixteen l = TakeSixteen(a, b, at);
   // Distance 8 between the vectors, then 4, 2, 1 in each.
-  e0 = _mm256_min_epi32(l0, l1);
-  e1 = _mm256_max_epi32(l0, l1);
-  e0 = Exchange<1>(Exchange<2>(Exchange<4>(e0)));
-  e1 = Exchange<1>(Exchange<2>(Exchange<4>(e1)));
+  const __m256i e0 = _mm256_min_epi32(l.low, l.high);
+  const __m256i e1 = _mm256_max_epi32(l.low, l.high);
+  return {Exchange<1>(Exchange<2>(Exchange<4>(e0))), Exchange<1>(Exchange<2>(Exchange<4>(e1)))};
 }
 
 }  // namespace Devedizu::kernels::avx2

@@ -1,10 +1,14 @@
 // The one place where the kernel of the addition's hot step and of the set operations is chosen.
 #include "kernels/choice.hpp"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 
 #include "kernels/merge_carry.hpp"
 #include "kernels/set_operations.hpp"
+#include "require.hpp"
 #include "targets.hpp"
 
 namespace Devedizu::kernels {
@@ -25,33 +29,82 @@ features ProcessorFeatures() {
 #endif
 }
 
-bool Built(kernel k) {
+namespace {
+
+// Two additions of one kernel, one after the other: what stands for the
+// kernel of two additions where a kernel has none of its own.
+template <addition add>
+std::array<std::size_t, 2> OneThenOther(const addends& x, const addends& y) {
+  return {add(x.a, x.b, x.out), add(y.a, y.b, y.out)};
+}
+
+// What each kernel is, one row each, in the order of `kernel`: its name,
+// the features it needs, whether this build has it, its addition and its two
+// additions at once, and the kernel whose set operations go with it; a
+// kernel that has set operations of its own names itself, and its row holds
+// their walk and galloping ratio (set_operations.hpp). Where this build
+// lacks a kernel, its routines are null.
+struct row {
+  const char* name;
+  features needs;
+  bool built;
+  addition add;
+  additions addTwo;
+  kernel sets;
+  combination combine;
+  std::size_t gallopRatio;
+};
+
 #if defined(DEVEDIZU_AVX2_KERNELS)
-  constexpr bool avx2 = true;
+#define DEVEDIZU_AVX2_ONLY(routine) routine
+constexpr bool Avx2Built = true;
 #else
-  constexpr bool avx2 = false;
+#define DEVEDIZU_AVX2_ONLY(routine) nullptr
+constexpr bool Avx2Built = false;
 #endif
 #if defined(DEVEDIZU_AVX512_KERNELS)
-  constexpr bool avx512 = true;
+#define DEVEDIZU_AVX512_ONLY(routine) routine
+constexpr bool Avx512Built = true;
 #else
-  constexpr bool avx512 = false;
+#define DEVEDIZU_AVX512_ONLY(routine) nullptr
+constexpr bool Avx512Built = false;
 #endif
-  return k == kernel::portable || (k == kernel::avx2 && avx2) || (k == kernel::avx512 && avx512);
-}
 
-features Needs(kernel k) {
-  switch (k) {
-    case kernel::portable:
-      break;
-    case kernel::avx2:
-      return {true, true, false, false, false};
-    case kernel::avx512:
-      return {true, true, true, true, true};
-  }
-  return {false, false, false, false, false};
-}
+constexpr features Nothing = {false, false, false, false, false};
 
-namespace {
+constexpr row Rows[] = {
+    {"portable", Nothing, true, MergeAndCarryPortable, OneThenOther<MergeAndCarryPortable>,
+     kernel::portable, CombinePortable, GallopRatioPortable},
+    {"avx2",
+     {true, true, false, false, false},
+     Avx2Built,
+     DEVEDIZU_AVX2_ONLY(MergeAndCarryAvx2),
+     DEVEDIZU_AVX2_ONLY(MergeAndCarryTwoAvx2),
+     kernel::avx2,
+     DEVEDIZU_AVX2_ONLY(CombineAvx2),
+     GallopRatioAvx2},
+    {"avx512",
+     {true, true, true, true, true},
+     Avx512Built,
+     DEVEDIZU_AVX512_ONLY(MergeAndCarryAvx512),
+     DEVEDIZU_AVX512_ONLY(OneThenOther<MergeAndCarryAvx512>),
+     kernel::avx2,
+     nullptr,
+     0},
+};
+static_assert(std::size(Rows) == std::size(All), "every kernel has its row");
+
+#undef DEVEDIZU_AVX2_ONLY
+#undef DEVEDIZU_AVX512_ONLY
+
+// What a value of `kernel` that names no kernel has: no routines, no name.
+constexpr row None = {"?", Nothing, false, nullptr, nullptr, kernel::portable, nullptr, 0};
+
+// The row of k, or None for a value past the last kernel.
+constexpr const row& RowOf(kernel k) {
+  const auto i = static_cast<std::size_t>(k);
+  return i < std::size(Rows) ? Rows[i] : None;
+}
 
 // True when a processor with features f runs kernel k.
 bool RunsOn(kernel k, features f) {
@@ -62,13 +115,22 @@ bool RunsOn(kernel k, features f) {
 
 }  // namespace
 
+bool Built(kernel k) {
+  return RowOf(k).built;
+}
+
+features Needs(kernel k) {
+  return RowOf(k).needs;
+}
+
 kernel ChoiceFor(features f) {
 #if defined(DEVEDIZU_SANITIZED)
   static_cast<void>(f);
   return kernel::portable;
 #else
-  for (const kernel k : {kernel::avx512, kernel::avx2})
-    if (Built(k) && RunsOn(k, f)) return k;
+  // The widest first: the kernels stand in `All` from the narrowest.
+  for (auto k = std::rbegin(All); k != std::rend(All); ++k)
+    if (Built(*k) && RunsOn(*k, f)) return *k;
   return kernel::portable;
 #endif
 }
@@ -81,6 +143,17 @@ const features Processor = ProcessorFeatures();
 // file's start-up before this one's has run still gets the right sum.
 std::atomic<kernel> chosen{ChoiceFor(Processor)};
 
+// The chosen kernel's row: `chosen` always names a kernel, one that runs
+// here (Use), so that its row needs no look for one past the last; and the
+// row of its set operations.
+const row& ChosenRow() {
+  return Rows[static_cast<std::size_t>(chosen.load(std::memory_order_relaxed))];
+}
+
+const row& ChosenSetsRow() {
+  return Rows[static_cast<std::size_t>(ChosenRow().sets)];
+}
+
 }  // namespace
 
 bool Runs(kernel k) {
@@ -88,15 +161,7 @@ bool Runs(kernel k) {
 }
 
 const char* Name(kernel k) {
-  switch (k) {
-    case kernel::portable:
-      return "portable";
-    case kernel::avx2:
-      return "avx2";
-    case kernel::avx512:
-      return "avx512";
-  }
-  return "?";
+  return RowOf(k).name;
 }
 
 kernel Chosen() {
@@ -107,48 +172,28 @@ void Use(kernel k) {
   if (Runs(k)) chosen.store(k, std::memory_order_relaxed);
 }
 
-std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                          std::size_t n, std::int32_t* out) {
-  [[maybe_unused]] const kernel k = chosen.load(std::memory_order_relaxed);
-#if defined(DEVEDIZU_AVX512_KERNELS)
-  if (k == kernel::avx512) return MergeAndCarryAvx512(a, m, b, n, out);
-#endif
-#if defined(DEVEDIZU_AVX2_KERNELS)
-  if (k == kernel::avx2) return MergeAndCarryAvx2(a, m, b, n, out);
-#endif
-  return MergeAndCarryPortable(a, m, b, n, out);
+std::size_t MergeAndCarry(padded a, padded b, working out) {
+  DEVEDIZU_REQUIRE(!a.empty() && !b.empty() && out.size() >= a.size() + b.size());
+  return ChosenRow().add(a, b, out);
 }
 
 std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y) {
-  [[maybe_unused]] const kernel k = chosen.load(std::memory_order_relaxed);
-#if defined(DEVEDIZU_AVX512_KERNELS)
-  if (k == kernel::avx512)
-    return {MergeAndCarryAvx512(x.a, x.m, x.b, x.n, x.out),
-            MergeAndCarryAvx512(y.a, y.m, y.b, y.n, y.out)};
-#endif
-#if defined(DEVEDIZU_AVX2_KERNELS)
-  if (k == kernel::avx2) return MergeAndCarryTwoAvx2(x, y);
-#endif
-  return {MergeAndCarryPortable(x.a, x.m, x.b, x.n, x.out),
-          MergeAndCarryPortable(y.a, y.m, y.b, y.n, y.out)};
+  DEVEDIZU_REQUIRE(!x.a.empty() && !x.b.empty() && x.out.size() >= x.a.size() + x.b.size());
+  DEVEDIZU_REQUIRE(!y.a.empty() && !y.b.empty() && y.out.size() >= y.a.size() + y.b.size());
+  return ChosenRow().addTwo(x, y);
 }
 
 kernel SetKernelFor(kernel k) {
-  return k == kernel::avx512 ? kernel::avx2 : k;
+  return RowOf(k).sets;
 }
 
-std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                    std::size_t n, std::int32_t* out) {
-#if defined(DEVEDIZU_AVX2_KERNELS)
-  if (SetKernelFor(chosen.load(std::memory_order_relaxed)) == kernel::avx2)
-    return CombineAvx2(op, a, m, b, n, out);
-#endif
-  return CombinePortable(op, a, m, b, n, out);
+std::size_t Combine(operation op, bare a, bare b, working out) {
+  DEVEDIZU_REQUIRE(out.size() >= Room(op, a.size(), b.size()));
+  return ChosenSetsRow().combine(op, a, b, out);
 }
 
 std::size_t GallopRatio() {
-  return SetKernelFor(chosen.load(std::memory_order_relaxed)) == kernel::avx2 ? GallopRatioAvx2
-                                                                              : GallopRatioPortable;
+  return ChosenSetsRow().gallopRatio;
 }
 
 }  // namespace Devedizu::kernels

@@ -56,8 +56,7 @@ kernel Chosen();
 void Use(kernel k);
 
 // The addition (merge_carry.hpp's contract) on the chosen kernel.
-std::size_t MergeAndCarry(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                          std::size_t n, std::int32_t* out);
+std::size_t MergeAndCarry(padded a, padded b, working out);
 
 // Two additions at once (merge_carry.hpp's contract): the AVX2 kernel of
 // two where it is chosen, two additions of the chosen kernel otherwise.
@@ -69,8 +68,7 @@ kernel SetKernelFor(kernel k);
 
 // The set operation op (set_operations.hpp's contract) on the set kernel of
 // the chosen kernel (SetKernelFor).
-std::size_t Combine(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                    std::size_t n, std::int32_t* out);
+std::size_t Combine(operation op, bare a, bare b, working out);
 
 // The ratio of lengths from which galloping beats the walk of the chosen
 // kernel's set kernel (set_operations.hpp).

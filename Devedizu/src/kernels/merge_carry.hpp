@@ -27,29 +27,32 @@
 // for everything, the vector ones once an input is used up, for the rest of
 // the other (their steps go on over sentinels while both have entries). A
 // wider kernel is one more file here, one more name in choice.hpp and one
-// more case in choice.cpp. Which one the arithmetic takes is choice.hpp's.
+// more row of choice.cpp's table. Which one the arithmetic takes is
+// choice.hpp's.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "lists.hpp"
+
 namespace Devedizu::kernels {
 
-// The contract of every kernel: a[0..m) + b[0..n) into out, both inputs
-// non-empty and canonical, with the slack (positions.hpp) after their ends,
-// and left as they were; out has room for m + n entries and the slack, and
-// shares no storage with them. Gives the length of the sum.
-using addition = std::size_t (*)(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                 std::size_t n, std::int32_t* out);
+using positions::padded;
+using positions::working;
 
-// One addition's operands under that contract: a[0..m) + b[0..n) into out.
+// The contract of every kernel: a + b into out, both inputs non-empty and
+// canonical, with the slack (lists.hpp) after their ends, and left as they
+// were; out has room for a.size() + b.size() entries and the slack, and
+// shares no storage with them. Gives the length of the sum.
+using addition = std::size_t (*)(padded a, padded b, working out);
+
+// One addition's operands under that contract: a + b into out.
 struct addends {
-  const std::int32_t* a;
-  std::size_t m;
-  const std::int32_t* b;
-  std::size_t n;
-  std::int32_t* out;
+  padded a;
+  padded b;
+  working out;
 };
 
 // The contract of a kernel of two additions at once, each under the one
@@ -60,25 +63,27 @@ struct addends {
 // each runs while the other waits on the chain from one step to the next.
 using additions = std::array<std::size_t, 2> (*)(const addends& x, const addends& y);
 
-std::size_t MergeAndCarryPortable(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                  std::size_t n, std::int32_t* out);
-std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                              std::size_t n, std::int32_t* out);
+// How far an addition's steps have read each input: a[0..i) and b[0..j).
+struct cursor {
+  std::size_t i;
+  std::size_t j;
+};
+
+std::size_t MergeAndCarryPortable(padded a, padded b, working out);
+std::size_t MergeAndCarryAvx2(padded a, padded b, working out);
 std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends& y);
-std::size_t MergeAndCarryAvx512(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                std::size_t n, std::int32_t* out);
+std::size_t MergeAndCarryAvx512(padded a, padded b, working out);
 
 // The scalar step that every kernel ends with: out[0..r) is the sum so far
 // and t its top, which entries still to come may carry into; merges the
-// rest, a[0..m) and b[0..n), either of which may be empty, with the slack
-// after their ends, and folds them in. No entry still to come is below t - 1.
-// Gives the length of the sum.
-std::size_t MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                              std::size_t n, std::int32_t* out, std::size_t r, std::uint32_t t);
+// rest, a and b, either of which may be empty, with the slack after their
+// ends, and folds them in. No entry still to come is below t - 1. Gives the
+// length of the sum.
+std::size_t MergeAndCarryFrom(padded a, padded b, std::int32_t* out, std::size_t r,
+                              std::uint32_t t);
 
 // MergeAndCarryFrom from the start: the smaller first entry of the two
 // non-empty inputs is the first top.
-std::size_t MergeAndCarryFromStart(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                   std::size_t n, std::int32_t* out);
+std::size_t MergeAndCarryFromStart(padded a, padded b, std::int32_t* out);
 
 }  // namespace Devedizu::kernels

@@ -20,10 +20,9 @@
 namespace Devedizu::kernels {
 
 DEVEDIZU_AVX2
-std::size_t MergeAndCarryAvx2(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                              std::size_t n, std::int32_t* out) {
+std::size_t MergeAndCarryAvx2(padded a, padded b, working out) {
   CountCall(kernel::avx2);
-  return avx2::Finish(avx2::Start({a, m, b, n, out}));
+  return avx2::Finish(avx2::Start({a, b, out}));
 }
 
 }  // namespace Devedizu::kernels

@@ -152,9 +152,10 @@ struct folded {
   unsigned grow, up;
 };
 
-// The carry chain over the 16 entries in the paired order, low and high
-// (the essay above); moves the pass on past them.
-DEVEDIZU_AVX2_STEP inline folded Fold(__m256i low, __m256i high, pass& s) {
+// The carry chain over the 16 entries in the paired order (the essay
+// above); moves the pass on past them.
+DEVEDIZU_AVX2_STEP inline folded Fold(sixteen merged, pass& s) {
+  const __m256i low = merged.low, high = merged.high;
   // The lanes of high, and the last entry of the step before in lane 7,
   // that hold the entries before E0, E4, E2, E6, E8, E12, E10, E14.
   const __m256i turn = _mm256_setr_epi32(7, 2, 0, 1, 3, 6, 4, 5);
@@ -185,10 +186,9 @@ DEVEDIZU_AVX2_STEP inline void StoreEight(__m256i before, unsigned grow, unsigne
   r += static_cast<std::size_t>(std::popcount(grow));
 }
 
-// Folds the 16 merged entries low and high (the paired order) into the sum
-// at out[r..).
-DEVEDIZU_AVX2_STEP inline void FoldSixteen(__m256i low, __m256i high, pass& s, std::int32_t* out) {
-  const folded f = Fold(low, high, s);
+// Folds the 16 merged entries (the paired order) into the sum at out[r..).
+DEVEDIZU_AVX2_STEP inline void FoldSixteen(sixteen merged, pass& s, std::int32_t* out) {
+  const folded f = Fold(merged, s);
   StoreEight(f.first, f.grow & 0xFFu, f.up & 0xFFu, out, s.r);
   StoreEight(f.second, f.grow >> 8, f.up >> 8, out, s.r);
 }
@@ -197,34 +197,31 @@ DEVEDIZU_AVX2_STEP inline void FoldSixteen(__m256i low, __m256i high, pass& s, s
 // two steps (as the AVX-512 kernel's links go, merge_carry_avx512.cpp): the
 // count for 32 entries at once, a[i..i+32) against b[j..j+32) reversed, from
 // whose loads the first 16 come too, and the second 16 read from where the
-// first end, which the next link does not wait on. The two steps' merged
-// entries, in the paired order, go to l and k; both inputs hold 32 entries
-// or more. The chain costs about as much whatever a step takes, and a step
-// of 16 waited on it: the battery's main addition took 12 % less time, a
-// long one 15 % less, with two steps a link (bench/devedizu_bench.cpp, on an
-// AMD EPYC, Zen 5).
-DEVEDIZU_AVX2_STEP inline void Link(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                    std::size_t& j, __m256i& lLow, __m256i& lHigh, __m256i& kLow,
-                                    __m256i& kHigh) {
+// first end, which the next link does not wait on. Gives the two steps'
+// merged entries, in the paired order; both inputs hold 32 entries or more.
+// The chain costs about as much whatever a step takes, and a step of 16
+// waited on it: the battery's main addition took 12 % less time, a long one
+// 15 % less, with two steps a link (bench/devedizu_bench.cpp, on an AMD
+// EPYC, Zen 5).
+DEVEDIZU_AVX2_STEP inline std::array<sixteen, 2> Link(const std::int32_t* a, const std::int32_t* b,
+                                                      cursor& at) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i a0 = Load(a + i), a1 = Load(a + i + 8);
-  const __m256i b0 = Load(b + j), b1 = Load(b + j + 8);
+  const std::size_t i = at.i, j = at.j;
+  const sixteen a01 = LoadSixteen(a, i), b01 = LoadSixteen(b, j);
   const __m256i r2 = _mm256_permutevar8x32_epi32(Load(b + j + 16), reverse);
   const __m256i r3 = _mm256_permutevar8x32_epi32(Load(b + j + 24), reverse);
   const __m256i a2 = Load(a + i + 16), a3 = Load(a + i + 24);
   const unsigned above =
-      Mask(_mm256_cmpgt_epi32(a0, r3)) | Mask(_mm256_cmpgt_epi32(a1, r2)) << 8 |
-      Mask(_mm256_cmpgt_epi32(a2, _mm256_permutevar8x32_epi32(b1, reverse))) << 16 |
-      Mask(_mm256_cmpgt_epi32(a3, _mm256_permutevar8x32_epi32(b0, reverse))) << 24;
-  std::size_t i1 = i, j1 = j;
-  __m256i l0, l1, k0, k1;
-  avx2::TakeSixteen(a0, a1, b0, b1, i1, j1, l0, l1);
+      Mask(_mm256_cmpgt_epi32(a01.low, r3)) | Mask(_mm256_cmpgt_epi32(a01.high, r2)) << 8 |
+      Mask(_mm256_cmpgt_epi32(a2, _mm256_permutevar8x32_epi32(b01.high, reverse))) << 16 |
+      Mask(_mm256_cmpgt_epi32(a3, _mm256_permutevar8x32_epi32(b01.low, reverse))) << 24;
+  cursor half = at;
+  const sixteen l = avx2::TakeSixteen(a01, b01, half);
   const auto fromB = static_cast<std::size_t>(std::popcount(above));
-  i += 32 - fromB;
-  j += fromB;
-  avx2::TakeSixteen(a, b, i1, j1, k0, k1);
-  avx2::SortPaired(l0, l1, lLow, lHigh);
-  avx2::SortPaired(k0, k1, kLow, kHigh);
+  at.i += 32 - fromB;
+  at.j += fromB;
+  const sixteen k = avx2::TakeSixteen(a, b, half);
+  return {avx2::SortPaired(l), avx2::SortPaired(k)};
 }
 
 // The steps while both inputs hold 16 entries or more: links of two steps
@@ -233,35 +230,30 @@ DEVEDIZU_AVX2_STEP inline void Link(const std::int32_t* a, const std::int32_t* b
 // (masks, tables, a permutation, the stores) that the next merge does not
 // wait on, and written first, the merge starts while that chain runs
 // instead of after it.
-DEVEDIZU_AVX2_STEP inline void Steps(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                     std::size_t n, std::size_t& i, std::size_t& j, pass& s,
-                                     std::int32_t* out) {
-  while (i + 32 <= m && j + 32 <= n) {
-    __m256i lLow, lHigh, kLow, kHigh;
-    Link(a, b, i, j, lLow, lHigh, kLow, kHigh);
-    FoldSixteen(lLow, lHigh, s, out);
-    FoldSixteen(kLow, kHigh, s, out);
+DEVEDIZU_AVX2_STEP inline void Steps(padded a, padded b, cursor& at, pass& s, std::int32_t* out) {
+  const std::size_t m = a.size(), n = b.size();
+  while (at.i + 32 <= m && at.j + 32 <= n) {
+    const std::array<sixteen, 2> two = Link(a.data(), b.data(), at);
+    FoldSixteen(two[0], s, out);
+    FoldSixteen(two[1], s, out);
   }
-  if (i + 16 > m || j + 16 > n) return;
-  __m256i low, high;
-  avx2::MergeSixteenPaired(a, b, i, j, low, high);
-  while (i + 16 <= m && j + 16 <= n) {
-    __m256i nextLow, nextHigh;
-    avx2::MergeSixteenPaired(a, b, i, j, nextLow, nextHigh);
-    FoldSixteen(low, high, s, out);
-    low = nextLow;
-    high = nextHigh;
+  if (at.i + 16 > m || at.j + 16 > n) return;
+  sixteen merged = avx2::MergeSixteenPaired(a.data(), b.data(), at);
+  while (at.i + 16 <= m && at.j + 16 <= n) {
+    const sixteen next = avx2::MergeSixteenPaired(a.data(), b.data(), at);
+    FoldSixteen(merged, s, out);
+    merged = next;
   }
-  FoldSixteen(low, high, s, out);
+  FoldSixteen(merged, s, out);
 }
 
-// The last step, whose merged 16 in low and high (the paired order) hold
-// `left` real entries, from 1 to 15, and sentinels after them (the essay):
-// keeps the real entries' lanes and the first sentinel's, which holds the
-// top. Gives the length of the sum.
-DEVEDIZU_AVX2_STEP inline std::size_t Last(__m256i low, __m256i high, std::size_t left, pass& s,
+// The last step, whose merged 16 (the paired order) hold `left` real
+// entries, from 1 to 15, and sentinels after them (the essay): keeps the
+// real entries' lanes and the first sentinel's, which holds the top. Gives
+// the length of the sum.
+DEVEDIZU_AVX2_STEP inline std::size_t Last(sixteen merged, std::size_t left, pass& s,
                                            std::int32_t* out) {
-  const folded f = Fold(low, high, s);
+  const folded f = Fold(merged, s);
   const unsigned top = 1u << left;
   const unsigned grow = (f.grow & (top - 1)) | top;
   StoreEight(f.first, grow & 0xFFu, f.up & 0xFFu, out, s.r);
@@ -290,36 +282,33 @@ DEVEDIZU_AVX2_STEP inline __m256i ReadHeld(const std::int32_t* from, std::size_t
   return _mm256_blendv_epi8(_mm256_set1_epi32(Sentinel), entries, in);
 }
 
-// The 16 entries that a step reads of from[0..left), in v0 and v1, the
-// sentinel past the end (ReadHeld).
-DEVEDIZU_AVX2_STEP inline void ReadLeft(const std::int32_t* from, std::size_t left, __m256i& v0,
-                                        __m256i& v1) {
+// The 16 entries that a step reads of from[0..left), the sentinel past the
+// end (ReadHeld).
+DEVEDIZU_AVX2_STEP inline sixteen ReadLeft(const std::int32_t* from, std::size_t left) {
   const __m256i held = _mm256_set1_epi32(static_cast<int>(left < 16 ? left : 16));
-  v0 = ReadHeld(from, left, held, 0);
-  v1 = ReadHeld(from, left, held, 1);
+  return {ReadHeld(from, left, held, 0), ReadHeld(from, left, held, 1)};
 }
 
 // One addition under way: its operands, how far the steps have read each
-// input (in.a[0..i) and in.b[0..j)), and the carry pass.
+// input, and the carry pass.
 struct underway {
   addends in;
-  std::size_t i, j;
+  cursor at;
   pass s;
 };
 
-// The addition x.a[0..x.m) + x.b[0..x.n) into x.out (merge_carry.hpp's
-// contract), begun: the first entry taken is the first top, as in the
-// scalar path.
+// The addition x.a + x.b into x.out (merge_carry.hpp's contract), begun: the
+// first entry taken is the first top, as in the scalar path.
 DEVEDIZU_AVX2_STEP inline underway Start(const addends& x) {
-  underway y{x, 0, 0, {}};
-  const auto first = static_cast<std::uint32_t>(x.b[0] < x.a[0] ? x.b[y.j++] : x.a[y.i++]);
+  underway y{x, {0, 0}, {}};
+  const auto first = static_cast<std::uint32_t>(x.b[0] < x.a[0] ? x.b[y.at.j++] : x.a[y.at.i++]);
   y.s = {_mm256_set1_epi32(static_cast<int>(first)), 0, 0};
   return y;
 }
 
 // True when both inputs of x hold the 16 entries that a step reads.
 inline bool Full(const underway& x) {
-  return x.i + 16 <= x.in.m && x.j + 16 <= x.in.n;
+  return x.at.i + 16 <= x.in.a.size() && x.at.j + 16 <= x.in.b.size();
 }
 
 // The rest of x: the steps, the tail (the essay) and the scalar step once
@@ -327,24 +316,22 @@ inline bool Full(const underway& x) {
 // parts are held apart, so that neither the caller's nor these live in
 // memory from step to step.
 DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
-  const std::int32_t* a = x.in.a;
-  const std::int32_t* b = x.in.b;
-  std::int32_t* const out = x.in.out;
-  std::size_t m = x.in.m, n = x.in.n, i = x.i, j = x.j;
+  const padded a = x.in.a, b = x.in.b;
+  std::int32_t* const out = x.in.out.data();
+  const std::size_t m = a.size(), n = b.size();
+  cursor at = x.at;
   pass s = x.s;
-  Steps(a, m, b, n, i, j, s, out);
-  while (i < m && j < n) {
-    const std::size_t left = (m - i) + (n - j);
-    __m256i a0, a1, b0, b1, l0, l1, low, high;
-    ReadLeft(a + i, m - i, a0, a1);
-    ReadLeft(b + j, n - j, b0, b1);
-    avx2::TakeSixteen(a0, a1, b0, b1, i, j, l0, l1);
-    avx2::SortPaired(l0, l1, low, high);
-    if (left < 16) return Last(low, high, left, s, out);
-    FoldSixteen(low, high, s, out);
+  Steps(a, b, at, s, out);
+  while (at.i < m && at.j < n) {
+    const std::size_t left = (m - at.i) + (n - at.j);
+    const sixteen fromA = ReadLeft(a.data() + at.i, m - at.i);
+    const sixteen fromB = ReadLeft(b.data() + at.j, n - at.j);
+    const sixteen merged = avx2::SortPaired(avx2::TakeSixteen(fromA, fromB, at));
+    if (left < 16) return Last(merged, left, s, out);
+    FoldSixteen(merged, s, out);
   }
   const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
-  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, s.r, last + s.carry);
+  return MergeAndCarryFrom(a.from(at.i), b.from(at.j), out, s.r, last + s.carry);
 }
 
 }  // namespace Devedizu::kernels::avx2

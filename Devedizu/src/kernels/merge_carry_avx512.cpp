@@ -151,7 +151,15 @@ DEVEDIZU_AVX512_STEP inline __m512i Lanes(const std::array<int, 16>& l) {
                            l[12], l[13], l[14], l[15]);
 }
 
-// The bitonic 32 in l0 and l1 sorted: E0..E15 into e0, E16..E31 into e1.
+// Thirty-two entries in two vectors, lanes 0..15 of `low` and then of
+// `high`; which of them stand where is said where they are made.
+struct thirtytwo {
+  __m512i low;
+  __m512i high;
+};
+
+// The bitonic 32 sorted: E0..E15 into the lower vector, E16..E31 into the
+// upper.
 // Each round compares lane p of one vector with lane p of the other, and
 // the 32 are dealt out anew between the rounds, two shuffles a round, so
 // that the next round's pairs stand in the same lanes: the lower and upper
@@ -159,8 +167,8 @@ DEVEDIZU_AVX512_STEP inline __m512i Lanes(const std::array<int, 16>& l) {
 // for 2 and single lanes for 1. The network leaves the even positions in
 // one vector and the odd ones in the other (EvenOrder), which two
 // permutations put back in order.
-DEVEDIZU_AVX512_STEP inline void Sort(__m512i l0, __m512i l1, __m512i& e0, __m512i& e1) {
-  const __m512i n16 = _mm512_min_epi32(l0, l1), m16 = _mm512_max_epi32(l0, l1);
+DEVEDIZU_AVX512_STEP inline thirtytwo Sort(thirtytwo l) {
+  const __m512i n16 = _mm512_min_epi32(l.low, l.high), m16 = _mm512_max_epi32(l.low, l.high);
   const __m512i x8 = _mm512_shuffle_i64x2(n16, m16, 0x44);
   const __m512i y8 = _mm512_shuffle_i64x2(n16, m16, 0xEE);
   const __m512i n8 = _mm512_min_epi32(x8, y8), m8 = _mm512_max_epi32(x8, y8);
@@ -173,8 +181,8 @@ DEVEDIZU_AVX512_STEP inline void Sort(__m512i l0, __m512i l1, __m512i& e0, __m51
   const __m512i x1 = _mm512_castps_si512(_mm512_shuffle_ps(n2, m2, 0x88));
   const __m512i y1 = _mm512_castps_si512(_mm512_shuffle_ps(n2, m2, 0xDD));
   const __m512i even = _mm512_min_epi32(x1, y1), odd = _mm512_max_epi32(x1, y1);
-  e0 = _mm512_permutex2var_epi32(even, Lanes(Ascending[0]), odd);
-  e1 = _mm512_permutex2var_epi32(even, Lanes(Ascending[1]), odd);
+  return {_mm512_permutex2var_epi32(even, Lanes(Ascending[0]), odd),
+          _mm512_permutex2var_epi32(even, Lanes(Ascending[1]), odd)};
 }
 
 // The carry pass between steps: the upper vector of the step before, whose
@@ -193,9 +201,10 @@ struct folded {
   std::uint32_t grow;
 };
 
-// The carry chain over the 32 entries e0, e1 in ascending order (the essay
-// above, and the AVX2 kernel's); moves the pass on past them.
-DEVEDIZU_AVX512_STEP inline folded Fold(__m512i e0, __m512i e1, pass& s) {
+// The carry chain over the 32 entries in ascending order (the essay above,
+// and the AVX2 kernel's); moves the pass on past them.
+DEVEDIZU_AVX512_STEP inline folded Fold(thirtytwo e, pass& s) {
+  const __m512i e0 = e.low, e1 = e.high;
   const __m512i one = _mm512_set1_epi32(1);
   const __m512i before0 = _mm512_alignr_epi32(e0, s.before, 15);
   const __m512i before1 = _mm512_alignr_epi32(e1, e0, 15);
@@ -231,26 +240,27 @@ DEVEDIZU_AVX512_STEP inline void StoreKeptOnly(__m512i v, unsigned kept, std::in
   r += count;
 }
 
-// Folds the 32 bitonic entries l0, l1 into the sum at out[r..).
-DEVEDIZU_AVX512_STEP inline void FoldThirtyTwo(__m512i l0, __m512i l1, pass& s, std::int32_t* out) {
-  __m512i e0, e1;
-  Sort(l0, l1, e0, e1);
-  const folded f = Fold(e0, e1, s);
+// Folds the 32 bitonic entries into the sum at out[r..).
+DEVEDIZU_AVX512_STEP inline void FoldThirtyTwo(thirtytwo l, pass& s, std::int32_t* out) {
+  const folded f = Fold(Sort(l), s);
   StoreKept(f.first, f.grow & 0xFFFFu, out, s.r);
   StoreKept(f.second, f.grow >> 16, out, s.r);
 }
 
-// The bitonic 32 of a 32-entry step whose A and B stand in a0, a1 and b0, b1:
-// a[i..i+32) and b[j..j+32), sentinels included; moves i and j on by what
-// each gives.
-DEVEDIZU_AVX512_STEP inline void Take(__m512i a0, __m512i a1, __m512i b0, __m512i b1,
-                                      std::size_t& i, std::size_t& j, __m512i& l0, __m512i& l1) {
-  const __m512i r0 = Reverse(b1), r1 = Reverse(b0);
-  const auto fromB = static_cast<std::size_t>(std::popcount(Above(a0, r0) | Above(a1, r1) << 16));
-  i += 32 - fromB;
-  j += fromB;
-  l0 = _mm512_min_epi32(a0, r0);
-  l1 = _mm512_min_epi32(a1, r1);
+// The bitonic 32 of a 32-entry step whose A and B are a[at.i..at.i+32) and
+// b[at.j..at.j+32), sentinels included; moves `at` on by what each gives.
+DEVEDIZU_AVX512_STEP inline thirtytwo Take(thirtytwo a, thirtytwo b, cursor& at) {
+  const __m512i r0 = Reverse(b.high), r1 = Reverse(b.low);
+  const auto fromB =
+      static_cast<std::size_t>(std::popcount(Above(a.low, r0) | Above(a.high, r1) << 16));
+  at.i += 32 - fromB;
+  at.j += fromB;
+  return {_mm512_min_epi32(a.low, r0), _mm512_min_epi32(a.high, r1)};
+}
+
+// The 32 entries from[at..at + 32).
+DEVEDIZU_AVX512_STEP inline thirtytwo LoadThirtyTwo(const std::int32_t* from, std::size_t at) {
+  return {Load(from + at), Load(from + at + 16)};
 }
 
 // An input's entries from[0..left), for the reads of 16 at from + 16q, q 0
@@ -280,72 +290,67 @@ DEVEDIZU_AVX512_STEP inline __m512i ReadHeld(const input& x, unsigned q) {
                                  x.from + (first < x.left ? first : x.left));
 }
 
-// One link (the essay): the bitonic 32 of the next two steps into l0, l1
-// and k0, k1, and i and j moved on past the 64 entries; both inputs hold
-// 64 entries or more.
-DEVEDIZU_AVX512_STEP inline void Link(const std::int32_t* a, const std::int32_t* b, std::size_t& i,
-                                      std::size_t& j, __m512i& l0, __m512i& l1, __m512i& k0,
-                                      __m512i& k1) {
-  const __m512i a0 = Load(a + i), a1 = Load(a + i + 16);
-  const __m512i b0 = Load(b + j), b1 = Load(b + j + 16);
+// One link (the essay): the bitonic 32 of the next two steps, and `at`
+// moved on past the 64 entries; both inputs hold 64 entries or more.
+DEVEDIZU_AVX512_STEP inline std::array<thirtytwo, 2> Link(const std::int32_t* a,
+                                                          const std::int32_t* b, cursor& at) {
+  const std::size_t i = at.i, j = at.j;
+  const thirtytwo a01 = LoadThirtyTwo(a, i), b01 = LoadThirtyTwo(b, j);
   const __m512i r2 = Reverse(Load(b + j + 32)), r3 = Reverse(Load(b + j + 48));
   const unsigned above =
-      static_cast<unsigned>(std::popcount(Above(a0, r3) | Above(a1, r2) << 16)) +
-      static_cast<unsigned>(std::popcount(Above(Load(a + i + 32), Reverse(b1)) |
-                                          Above(Load(a + i + 48), Reverse(b0)) << 16));
-  std::size_t i1 = i, j1 = j;
-  Take(a0, a1, b0, b1, i1, j1, l0, l1);
-  i += 64 - above;
-  j += above;
-  Take(Load(a + i1), Load(a + i1 + 16), Load(b + j1), Load(b + j1 + 16), i1, j1, k0, k1);
+      static_cast<unsigned>(std::popcount(Above(a01.low, r3) | Above(a01.high, r2) << 16)) +
+      static_cast<unsigned>(std::popcount(Above(Load(a + i + 32), Reverse(b01.high)) |
+                                          Above(Load(a + i + 48), Reverse(b01.low)) << 16));
+  cursor half = at;
+  const thirtytwo l = Take(a01, b01, half);
+  at.i += 64 - above;
+  at.j += above;
+  return {l, Take(LoadThirtyTwo(a, half.i), LoadThirtyTwo(b, half.j), half)};
 }
 
 }  // namespace
 
 DEVEDIZU_AVX512
-std::size_t MergeAndCarryAvx512(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                std::size_t n, std::int32_t* out) {
+std::size_t MergeAndCarryAvx512(padded a, padded b, working out) {
   CountCall(kernel::avx512);
-  std::size_t i = 0, j = 0;
+  const std::int32_t* const x = a.data();
+  const std::int32_t* const y = b.data();
+  std::int32_t* const sum = out.data();
+  const std::size_t m = a.size(), n = b.size();
+  cursor at = {0, 0};
   // The first entry taken is the first top, as in the scalar path.
-  const std::int32_t first = b[0] < a[0] ? b[j++] : a[i++];
+  const std::int32_t first = y[0] < x[0] ? y[at.j++] : x[at.i++];
   pass s{_mm512_set1_epi32(first), 0, 0};
-  while (i + 64 <= m && j + 64 <= n) {
-    __m512i l0, l1, k0, k1;
-    Link(a, b, i, j, l0, l1, k0, k1);
-    FoldThirtyTwo(l0, l1, s, out);
-    FoldThirtyTwo(k0, k1, s, out);
+  while (at.i + 64 <= m && at.j + 64 <= n) {
+    const std::array<thirtytwo, 2> two = Link(x, y, at);
+    FoldThirtyTwo(two[0], s, sum);
+    FoldThirtyTwo(two[1], s, sum);
   }
-  while (i + 32 <= m && j + 32 <= n) {
-    __m512i l0, l1;
-    Take(Load(a + i), Load(a + i + 16), Load(b + j), Load(b + j + 16), i, j, l0, l1);
-    FoldThirtyTwo(l0, l1, s, out);
-  }
+  while (at.i + 32 <= m && at.j + 32 <= n)
+    FoldThirtyTwo(Take(LoadThirtyTwo(x, at.i), LoadThirtyTwo(y, at.j), at), s, sum);
   // The tail (the essay), by masked loads.
-  while (i < m && j < n) {
-    const std::size_t left = (m - i) + (n - j);
-    const input x = InputOf(a + i, m - i), y = InputOf(b + j, n - j);
-    __m512i l0, l1;
-    Take(ReadHeld(x, 0), ReadHeld(x, 1), ReadHeld(y, 0), ReadHeld(y, 1), i, j, l0, l1);
+  while (at.i < m && at.j < n) {
+    const std::size_t left = (m - at.i) + (n - at.j);
+    const input fromA = InputOf(x + at.i, m - at.i), fromB = InputOf(y + at.j, n - at.j);
+    const thirtytwo l = Take({ReadHeld(fromA, 0), ReadHeld(fromA, 1)},
+                             {ReadHeld(fromB, 0), ReadHeld(fromB, 1)}, at);
     if (left >= 32) {
-      FoldThirtyTwo(l0, l1, s, out);
+      FoldThirtyTwo(l, s, sum);
       continue;
     }
     // The last step: the real lanes and the first sentinel's, which holds
     // the top; only the lanes kept are written, since the room after the
     // sum is only the slack.
-    __m512i e0, e1;
-    Sort(l0, l1, e0, e1);
-    const folded f = Fold(e0, e1, s);
+    const folded f = Fold(Sort(l), s);
     const std::uint32_t top = std::uint32_t{1} << left;
     const std::uint32_t grow = (f.grow & (top - 1)) | top;
-    StoreKeptOnly(f.first, grow & 0xFFFFu, out, s.r);
-    StoreKeptOnly(f.second, grow >> 16, out, s.r);
+    StoreKeptOnly(f.first, grow & 0xFFFFu, sum, s.r);
+    StoreKeptOnly(f.second, grow >> 16, sum, s.r);
     return s.r;
   }
   const auto last =
       static_cast<std::uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(s.before, 3), 3));
-  return MergeAndCarryFrom(a + i, m - i, b + j, n - j, out, s.r,
+  return MergeAndCarryFrom(a.from(at.i), b.from(at.j), sum, s.r,
                            last + static_cast<std::uint32_t>(s.carry));
 }
 

@@ -44,24 +44,27 @@ std::size_t StepsBeforeEither(const std::int32_t* a, std::size_t m, const std::i
 
 }  // namespace
 
-std::size_t MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                              std::size_t n, std::int32_t* out, std::size_t r, std::uint32_t t) {
+std::size_t MergeAndCarryFrom(padded a, padded b, std::int32_t* out, std::size_t r,
+                              std::uint32_t t) {
+  const std::int32_t* const x = a.data();
+  const std::int32_t* const y = b.data();
+  const std::size_t m = a.size(), n = b.size();
   // The entries of a and of b taken so far.
   std::size_t i = 0;
   std::size_t j = 0;
   if (m > 0 && n > 0) {
-    const std::size_t both = StepsBeforeEither(a, m, b, n);
-    auto h = steps::HeadPairsAt<std::uint32_t>(a, 0, b, 0);
+    const std::size_t both = StepsBeforeEither(x, m, y, n);
+    auto h = steps::HeadPairsAt<std::uint32_t>(x, 0, y, 0);
     for (std::size_t k = 0; k < both; ++k)
-      steps::Carry(out, r, t, steps::TakeSmaller(h, a, b));
+      steps::Carry(out, r, t, steps::TakeSmaller(h, x, y));
     i = h.i;
     j = h.j;
   }
   // One input is used up; the rest of the other meets the carries until an
   // entry comes above the top, and then follows as a block.
   const bool aLeft = i != m;
-  const std::int32_t* p = aLeft ? a + i : b + j;
-  const std::int32_t* const end = aLeft ? a + m : b + n;
+  const std::int32_t* p = aLeft ? x + i : y + j;
+  const std::int32_t* const end = aLeft ? x + m : y + n;
   for (; p != end && static_cast<std::uint32_t>(*p) <= t; ++p)
     steps::Carry(out, r, t, static_cast<std::uint32_t>(*p));
   out[r++] = static_cast<std::int32_t>(t);
@@ -70,17 +73,14 @@ std::size_t MergeAndCarryFrom(const std::int32_t* a, std::size_t m, const std::i
   return r + rest;
 }
 
-std::size_t MergeAndCarryFromStart(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                   std::size_t n, std::int32_t* out) {
-  if (b[0] < a[0])
-    return MergeAndCarryFrom(a, m, b + 1, n - 1, out, 0, static_cast<std::uint32_t>(b[0]));
-  return MergeAndCarryFrom(a + 1, m - 1, b, n, out, 0, static_cast<std::uint32_t>(a[0]));
+std::size_t MergeAndCarryFromStart(padded a, padded b, std::int32_t* out) {
+  if (b[0] < a[0]) return MergeAndCarryFrom(a, b.from(1), out, 0, static_cast<std::uint32_t>(b[0]));
+  return MergeAndCarryFrom(a.from(1), b, out, 0, static_cast<std::uint32_t>(a[0]));
 }
 
-std::size_t MergeAndCarryPortable(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                  std::size_t n, std::int32_t* out) {
+std::size_t MergeAndCarryPortable(padded a, padded b, working out) {
   CountCall(kernel::portable);
-  return MergeAndCarryFromStart(a, m, b, n, out);
+  return MergeAndCarryFromStart(a, b, out.data());
 }
 
 }  // namespace Devedizu::kernels

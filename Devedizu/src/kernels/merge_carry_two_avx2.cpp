@@ -32,22 +32,20 @@ std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends&
   // steps, then the two carry passes of the steps before (Steps,
   // merge_carry_avx2.hpp).
   if (avx2::Full(u) && avx2::Full(v)) {
-    __m256i uLow, uHigh, vLow, vHigh;
-    avx2::MergeSixteenPaired(u.in.a, u.in.b, u.i, u.j, uLow, uHigh);
-    avx2::MergeSixteenPaired(v.in.a, v.in.b, v.i, v.j, vLow, vHigh);
+    const std::int32_t *ua = u.in.a.data(), *ub = u.in.b.data();
+    const std::int32_t *va = v.in.a.data(), *vb = v.in.b.data();
+    avx2::sixteen uMerged = avx2::MergeSixteenPaired(ua, ub, u.at);
+    avx2::sixteen vMerged = avx2::MergeSixteenPaired(va, vb, v.at);
     while (avx2::Full(u) && avx2::Full(v)) {
-      __m256i uNextLow, uNextHigh, vNextLow, vNextHigh;
-      avx2::MergeSixteenPaired(u.in.a, u.in.b, u.i, u.j, uNextLow, uNextHigh);
-      avx2::MergeSixteenPaired(v.in.a, v.in.b, v.i, v.j, vNextLow, vNextHigh);
-      avx2::FoldSixteen(uLow, uHigh, u.s, u.in.out);
-      avx2::FoldSixteen(vLow, vHigh, v.s, v.in.out);
-      uLow = uNextLow;
-      uHigh = uNextHigh;
-      vLow = vNextLow;
-      vHigh = vNextHigh;
+      const avx2::sixteen uNext = avx2::MergeSixteenPaired(ua, ub, u.at);
+      const avx2::sixteen vNext = avx2::MergeSixteenPaired(va, vb, v.at);
+      avx2::FoldSixteen(uMerged, u.s, u.in.out.data());
+      avx2::FoldSixteen(vMerged, v.s, v.in.out.data());
+      uMerged = uNext;
+      vMerged = vNext;
     }
-    avx2::FoldSixteen(uLow, uHigh, u.s, u.in.out);
-    avx2::FoldSixteen(vLow, vHigh, v.s, v.in.out);
+    avx2::FoldSixteen(uMerged, u.s, u.in.out.data());
+    avx2::FoldSixteen(vMerged, v.s, v.in.out.data());
   }
   return {avx2::Finish(u), avx2::Finish(v)};
 }

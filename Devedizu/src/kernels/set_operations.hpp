@@ -35,7 +35,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "lists.hpp"
+
 namespace Devedizu::kernels {
+
+using positions::bare;
+using positions::working;
 
 enum class operation : int {
   either,     // a | b
@@ -96,19 +101,16 @@ constexpr std::size_t Room(operation op, std::size_t m, std::size_t n) {
   return m + n;
 }
 
-// The contract of every kernel: the positions of a[0..m) and b[0..n) that
-// `op` keeps, in ascending order, into out; gives their number. Both inputs
-// are canonical, either may be empty, and both are read only, with no room
-// read after their ends; out shares no storage with them and has room for
-// Room(op, m, n) entries and the slack (positions.hpp) after them, which a
-// kernel may write.
-using combination = std::size_t (*)(operation op, const std::int32_t* a, std::size_t m,
-                                    const std::int32_t* b, std::size_t n, std::int32_t* out);
+// The contract of every kernel: the positions of a and b that `op` keeps,
+// in ascending order, into out; gives their number. Both inputs are
+// canonical, either may be empty, and both are read only, with no room read
+// after their ends; out shares no storage with them and has room for
+// Room(op, a.size(), b.size()) entries and the slack (lists.hpp) after
+// them, which a kernel may write.
+using combination = std::size_t (*)(operation op, bare a, bare b, working out);
 
-std::size_t CombinePortable(operation op, const std::int32_t* a, std::size_t m,
-                            const std::int32_t* b, std::size_t n, std::int32_t* out);
-std::size_t CombineAvx2(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                        std::size_t n, std::int32_t* out);
+std::size_t CombinePortable(operation op, bare a, bare b, working out);
+std::size_t CombineAvx2(operation op, bare a, bare b, working out);
 
 // The plain walk that every kernel ends with, under the same contract, and
 // on any arrays: every step moves on at least one input and no index leaves
@@ -116,8 +118,13 @@ std::size_t CombineAvx2(operation op, const std::int32_t* a, std::size_t m, cons
 // entries, whatever they hold. What it gives on arrays that break the
 // invariant is defined, not meaningful. It writes at most one entry past
 // what it keeps.
-std::size_t CombinePlain(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                         std::size_t n, std::int32_t* out);
+std::size_t CombinePlain(operation op, bare a, bare b, working out);
+
+// The same walk, for the rest of a kernel's own: out has room for what the
+// walk keeps of a and b, which the kernel bounds by what it kept before
+// (the entries of both lists kept once, say), not always by Room(op,
+// a.size(), b.size()), and the slack after it.
+std::size_t WalkOn(operation op, bare a, bare b, std::int32_t* out);
 
 // Galloping pays once the longer list holds about r times the shorter's
 // entries, where r depends on the kernel it is set against. Measured on an
@@ -142,18 +149,15 @@ inline constexpr std::size_t GallopRatioOfEvery =
 // The same by galloping (above) through the longer list, in about
 // 2·s·log2(l/s) probes for the shorter list's s entries and the longer's l,
 // plus the entries copied in blocks; on any arrays, as CombinePlain.
-std::size_t Gallop(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                   std::size_t n, std::int32_t* out);
+std::size_t Gallop(operation op, bare a, bare b, working out);
 
 // What Gallop gives the length of, found by the same probes without a write:
 // so that a result can be made at its size before it is written.
-std::size_t GallopLength(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                         std::size_t n);
+std::size_t GallopLength(operation op, bare a, bare b);
 
 // What Gallop gives, appended to `out`, which has the room for it
 // (GallopLength): each entry written once, none past the end.
-void GallopAppend(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                  std::size_t n, std::vector<std::int32_t>& out);
+void GallopAppend(operation op, bare a, bare b, std::vector<std::int32_t>& out);
 
 // x | y by galloping from the top down, into x's own storage: x[0..xn) and
 // y[0..yn) canonical, y sharing no storage with x, and x with room for

@@ -71,8 +71,11 @@ DEVEDIZU_AVX2 inline unsigned Found(__m256i x, __m256i y) {
 
 // And (op both) or and-not (op firstOnly), 8 entries against 8 (above).
 template <operation op>
-DEVEDIZU_AVX2 std::size_t Blocks(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                 std::size_t n, std::int32_t* out) {
+DEVEDIZU_AVX2 std::size_t Blocks(bare x, bare y, working z) {
+  const std::int32_t* const a = x.data();
+  const std::int32_t* const b = y.data();
+  std::int32_t* const out = z.data();
+  const std::size_t m = x.size(), n = y.size();
   std::size_t i = 0, j = 0, k = 0;
   // Where the blocks of b met by the current block of a start, and the
   // lanes of that block met so far.
@@ -93,15 +96,19 @@ DEVEDIZU_AVX2 std::size_t Blocks(const std::int32_t* a, std::size_t m, const std
     met = doneA ? j : met;
   }
   if (i < m) met += positions::CountBelow(b + met, j - met, a[i]);
-  return k + CombinePlain(op, a + i, m - i, b + met, n - met, out + k);
+  return k + WalkOn(op, x.from(i), y.from(met), out + k);
 }
 
 // Or (op either) or xor (op onlyOne), 16 merged entries a step (above).
 template <operation op>
-DEVEDIZU_AVX2 std::size_t Merged(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                                 std::size_t n, std::int32_t* out) {
-  std::size_t i = 0, j = 0, k = 0;
-  if (m < 16 || n < 16) return CombinePlain(op, a, m, b, n, out);
+DEVEDIZU_AVX2 std::size_t Merged(bare x, bare y, working z) {
+  const std::int32_t* const a = x.data();
+  const std::int32_t* const b = y.data();
+  std::int32_t* const out = z.data();
+  const std::size_t m = x.size(), n = y.size();
+  cursor at = {0, 0};
+  std::size_t k = 0;
+  if (m < 16 || n < 16) return CombinePlain(op, x, y, z);
   const __m256i turn = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   // The last step's entries turned one lane up: lane 0 holds the entry that
   // waits. The first step has none, and decides 15 entries only.
@@ -109,9 +116,9 @@ DEVEDIZU_AVX2 std::size_t Merged(const std::int32_t* a, std::size_t m, const std
   unsigned decided = 0xFFFEu;
   // Whether the waiting entry equals the one before it.
   unsigned same = 0;
-  while (i + 16 <= m && j + 16 <= n) {
-    __m256i e0, e1;
-    avx2::MergeSixteen(a, b, i, j, e0, e1);
+  while (at.i + 16 <= m && at.j + 16 <= n) {
+    const avx2::sixteen merged = avx2::MergeSixteen(a, b, at);
+    const __m256i e0 = merged.low, e1 = merged.high;
     const __m256i t0 = _mm256_permutevar8x32_epi32(e0, turn);
     const __m256i t1 = _mm256_permutevar8x32_epi32(e1, turn);
     // The entries decided now, each followed by the lane of e beside it.
@@ -132,25 +139,24 @@ DEVEDIZU_AVX2 std::size_t Merged(const std::int32_t* a, std::size_t m, const std
   // both lists, goes back to the list it came from.
   if (same == 0) {
     const auto last = static_cast<std::int32_t>(_mm256_cvtsi256_si32(waiting));
-    if (i > 0 && a[i - 1] == last)
-      --i;
+    if (at.i > 0 && a[at.i - 1] == last)
+      --at.i;
     else
-      --j;
+      --at.j;
   }
-  return k + CombinePlain(op, a + i, m - i, b + j, n - j, out + k);
+  return k + WalkOn(op, x.from(at.i), y.from(at.j), out + k);
 }
 
 }  // namespace
 
 DEVEDIZU_AVX2
-std::size_t CombineAvx2(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                        std::size_t n, std::int32_t* out) {
+std::size_t CombineAvx2(operation op, bare a, bare b, working out) {
   CountSetCall(kernel::avx2);
   return ForOperation(op, [&](auto o) {
     if constexpr (o.value == operation::both || o.value == operation::firstOnly)
-      return Blocks<o.value>(a, m, b, n, out);
+      return Blocks<o.value>(a, b, out);
     else
-      return Merged<o.value>(a, m, b, n, out);
+      return Merged<o.value>(a, b, out);
   });
 }
 

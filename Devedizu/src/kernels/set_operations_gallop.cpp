@@ -184,24 +184,22 @@ void GallopEitherInPlace(std::int32_t* x, std::size_t xn, const std::int32_t* y,
   positions::CopyEntries(y, j, out);
 }
 
-std::size_t Gallop(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                   std::size_t n, std::int32_t* out) {
-  written to(out);
-  ForOperation(op, [&](auto o) { GallopFor<o.value>(a, m, b, n, to); });
+std::size_t Gallop(operation op, bare a, bare b, working out) {
+  DEVEDIZU_REQUIRE(out.size() >= Room(op, a.size(), b.size()));
+  written to(out.data());
+  ForOperation(op, [&](auto o) { GallopFor<o.value>(a.data(), a.size(), b.data(), b.size(), to); });
   return to.k;
 }
 
-std::size_t GallopLength(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                         std::size_t n) {
+std::size_t GallopLength(operation op, bare a, bare b) {
   counted to;
-  ForOperation(op, [&](auto o) { GallopFor<o.value>(a, m, b, n, to); });
+  ForOperation(op, [&](auto o) { GallopFor<o.value>(a.data(), a.size(), b.data(), b.size(), to); });
   return to.k;
 }
 
-void GallopAppend(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                  std::size_t n, std::vector<std::int32_t>& out) {
+void GallopAppend(operation op, bare a, bare b, std::vector<std::int32_t>& out) {
   appended to{out};
-  ForOperation(op, [&](auto o) { GallopFor<o.value>(a, m, b, n, to); });
+  ForOperation(op, [&](auto o) { GallopFor<o.value>(a.data(), a.size(), b.data(), b.size(), to); });
 }
 
 }  // namespace Devedizu::kernels

@@ -44,20 +44,25 @@ std::size_t PlainFor(const std::int32_t* a, std::size_t m, const std::int32_t* b
   }
   // One input has at most one entry left, and the galloping takes it as the
   // shorter list.
-  return k + Gallop(op, a + i, m - i, b + j, n - j, out + k);
+  return k +
+         Gallop(op, bare(a + i, m - i), bare(b + j, n - j), working(out + k, Room(op, m, n) - k));
 }
 
 }  // namespace
 
-std::size_t CombinePlain(operation op, const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                         std::size_t n, std::int32_t* out) {
-  return ForOperation(op, [&](auto o) { return PlainFor<o.value>(a, m, b, n, out); });
+std::size_t WalkOn(operation op, bare a, bare b, std::int32_t* out) {
+  return ForOperation(
+      op, [&](auto o) { return PlainFor<o.value>(a.data(), a.size(), b.data(), b.size(), out); });
 }
 
-std::size_t CombinePortable(operation op, const std::int32_t* a, std::size_t m,
-                            const std::int32_t* b, std::size_t n, std::int32_t* out) {
+std::size_t CombinePlain(operation op, bare a, bare b, working out) {
+  DEVEDIZU_REQUIRE(out.size() >= Room(op, a.size(), b.size()));
+  return WalkOn(op, a, b, out.data());
+}
+
+std::size_t CombinePortable(operation op, bare a, bare b, working out) {
   CountSetCall(kernel::portable);
-  return CombinePlain(op, a, m, b, n, out);
+  return CombinePlain(op, a, b, out);
 }
 
 }  // namespace Devedizu::kernels
