@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "Devedizu/convert.hpp"
 #include "Devedizu/integers.hpp"
+#include "Devedizu/verdict.hpp"
 
 namespace Devedizu::parsing {
 

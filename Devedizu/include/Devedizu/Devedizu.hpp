@@ -21,4 +21,5 @@
 #include "Devedizu/shift.hpp"
 #include "Devedizu/stopwatch.hpp"
 #include "Devedizu/storage.hpp"
+#include "Devedizu/verdict.hpp"
 #include "Devedizu/version.hpp"

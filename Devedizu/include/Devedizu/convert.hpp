@@ -8,6 +8,7 @@
 
 #include "Devedizu/export.hpp"
 #include "Devedizu/integers.hpp"
+#include "Devedizu/verdict.hpp"
 
 namespace Devedizu {
 
@@ -25,22 +26,6 @@ DEVEDIZU_API void Uint64ToBits(std::uint64_t value, integers& number);
 // fits when every entry is from 0 to 63, and the value has the bits of those
 // entries.
 DEVEDIZU_API bool BitsToUint64(const integers& a, std::uint64_t& value);
-
-// What ParseDecimalBits found wrong with a text (and ParseHexBits and
-// ParseBinaryBits, Devedizu/hex_binary_text.hpp, each in its own base).
-enum class flaw {
-  none,      // the text is a number
-  empty,     // the text has no characters
-  nondigit,  // a character that is not a digit of the base: "0" to "9" here
-};
-
-// What ParseDecimalBits found: the flaw, and the position where the digits
-// end, which is the index of the first character other than "0" to "9", or
-// the length of the text when there is none (0 for the empty text).
-struct verdict {
-  flaw problem;
-  std::size_t position;
-};
 
 // Reads a decimal number, most significant digit first, leading zeros
 // allowed ("007" is 7, "0" and "00" are zero). When every character is one of
