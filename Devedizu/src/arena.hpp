@@ -16,11 +16,21 @@
 // those take their scratch from it, or from a frame of their own opened
 // inside it when a loop needs the same scratch step after step:
 //
-//   arena::frame call;                       // a public routine
-//   std::int32_t* copy = arena::Take<std::int32_t>(call, n + Slack);
-//   Step(call, ...);                         // an inner routine
-//     arena::frame step(scratch);            //   inside it, per step
-//     std::int32_t* part = arena::Take<std::int32_t>(step, k);
+//   integers Public(const integers& a) {      // a public routine
+//     arena::frame call;
+//     std::int32_t* const copy = arena::Take<std::int32_t>(call, a.size() + Slack);
+//     Inner(call, copy, a.size());             // hands its frame down
+//     ...
+//   }
+//
+//   void Inner(arena::frame& f, std::int32_t* list, std::size_t n) {
+//     std::int32_t* const kept = arena::Take<std::int32_t>(f, n);  // lives until f closes
+//     for (...) {
+//       arena::frame step(f);                  // the routine's own, per step
+//       std::int32_t* const part = arena::Take<std::int32_t>(step, n);
+//       ...                                    // part is given back here
+//     }
+//   }
 //
 // Only the innermost open frame takes: a routine that has opened a frame
 // inside the one it was handed takes from its own until it closes.
