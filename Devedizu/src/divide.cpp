@@ -370,10 +370,12 @@ void SubtractLined(arena::frame& f, runwork& w, std::int64_t shift) {
   SubtractRunsLinedUp(f, w.rest, {Lined(w), w.gaps, static_cast<std::int32_t>(shift)});
 }
 
-// D2 and D3 as runs, for canonical operands.
-runwork RunsOf(arena::frame& call, const integers& a, const integers& b, bool switches) {
+// D2 and D3 as runs, for canonical operands held as `held` says: where it
+// leaves the layout to the division, the loop goes on over entries once
+// runs no longer pay.
+runwork RunsOf(arena::frame& call, const integers& a, const integers& b, layout held) {
   runwork w;
-  w.switches = switches;
+  w.switches = held == layout::chosen;
   w.divisorSpan = static_cast<std::size_t>(b.back() - b.front()) + 1;
   run* const divisor = arena::Take<run>(call, b.size());
   w.divisor = {divisor, runs::Gather(b, divisor)};
@@ -478,7 +480,7 @@ void DivideHeld(const integers& a, const integers& b, integers& quotient, intege
   q.entries = arena::Take<std::int32_t>(call, q.room);
   std::span<const std::int32_t> rest = a;
   if (overRuns) {
-    runwork w = RunsOf(call, a, b, held == layout::chosen);
+    runwork w = RunsOf(call, a, b, held);
     ShiftAndSubtract(call, w, q);
     rest = EntriesOfRuns(call, Remainder(w));
     if (!KeepsLayout(w) && !RemainderBelowDivisor(w) && q.count < q.most) {
