@@ -39,15 +39,14 @@ std::array<std::size_t, 2> OneThenOther(const addends& x, const addends& y) {
 }
 
 // What each kernel is, one row each, in the order of `kernel`: its name,
-// the features it needs, whether this build has it, its addition and its two
-// additions at once, and the kernel whose set operations go with it; a
-// kernel that has set operations of its own names itself, and its row holds
-// their walk and galloping ratio (set_operations.hpp). Where this build
-// lacks a kernel, its routines are null.
+// the features it needs, its addition and its two additions at once, and
+// the kernel whose set operations go with it; a kernel that has set
+// operations of its own names itself, and its row holds their walk and
+// galloping ratio (set_operations.hpp). Where this build lacks a kernel, its
+// routines are null.
 struct row {
   const char* name;
   features needs;
-  bool built;
   addition add;
   additions addTwo;
   kernel sets;
@@ -57,27 +56,22 @@ struct row {
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 #define DEVEDIZU_AVX2_ONLY(routine) routine
-constexpr bool Avx2Built = true;
 #else
 #define DEVEDIZU_AVX2_ONLY(routine) nullptr
-constexpr bool Avx2Built = false;
 #endif
 #if defined(DEVEDIZU_AVX512_KERNELS)
 #define DEVEDIZU_AVX512_ONLY(routine) routine
-constexpr bool Avx512Built = true;
 #else
 #define DEVEDIZU_AVX512_ONLY(routine) nullptr
-constexpr bool Avx512Built = false;
 #endif
 
 constexpr features Nothing = {false, false, false, false, false};
 
 constexpr row Rows[] = {
-    {"portable", Nothing, true, MergeAndCarryPortable, OneThenOther<MergeAndCarryPortable>,
+    {"portable", Nothing, MergeAndCarryPortable, OneThenOther<MergeAndCarryPortable>,
      kernel::portable, CombinePortable, GallopRatioPortable},
     {"avx2",
      {true, true, false, false, false},
-     Avx2Built,
      DEVEDIZU_AVX2_ONLY(MergeAndCarryAvx2),
      DEVEDIZU_AVX2_ONLY(MergeAndCarryTwoAvx2),
      kernel::avx2,
@@ -85,7 +79,6 @@ constexpr row Rows[] = {
      GallopRatioAvx2},
     {"avx512",
      {true, true, true, true, true},
-     Avx512Built,
      DEVEDIZU_AVX512_ONLY(MergeAndCarryAvx512),
      DEVEDIZU_AVX512_ONLY(OneThenOther<MergeAndCarryAvx512>),
      kernel::avx2,
@@ -98,7 +91,7 @@ static_assert(std::size(Rows) == std::size(All), "every kernel has its row");
 #undef DEVEDIZU_AVX512_ONLY
 
 // What a value of `kernel` that names no kernel has: no routines, no name.
-constexpr row None = {"?", Nothing, false, nullptr, nullptr, kernel::portable, nullptr, 0};
+constexpr row None = {"?", Nothing, nullptr, nullptr, kernel::portable, nullptr, 0};
 
 // The row of k, or None for a value past the last kernel.
 constexpr const row& RowOf(kernel k) {
@@ -116,7 +109,7 @@ bool RunsOn(kernel k, features f) {
 }  // namespace
 
 bool Built(kernel k) {
-  return RowOf(k).built;
+  return RowOf(k).add != nullptr;
 }
 
 features Needs(kernel k) {
