@@ -83,9 +83,9 @@ runs Merge(std::int32_t* a, std::size_t m, std::int32_t* b, std::size_t n, std::
   // Invariant: out[0..k) holds the k smallest entries; a[i] and b[j] are the
   // smallest of each input not yet taken.
   if (i < m && j < n) {
-    auto h = steps::HeadPairsAt<std::int32_t>(a, i, b, j);
+    auto h = steps::HeadPairsAt<std::int32_t>(a, i, b, j, 0);
     while (h.i < m && h.j < n)
-      out[k++] = steps::TakeSmaller(h, a, b);
+      out[k++] = steps::TakeSmaller(h, a, b, 0);
     i = h.i;
     j = h.j;
   }
@@ -172,6 +172,21 @@ std::size_t AddInto(padded a, padded b, working out) {
     return j - 1 + kernels::MergeAndCarry(a, b.from(j - 1), out.from(j - 1));
   }
   return kernels::MergeAndCarry(a, b, out);
+}
+
+std::size_t AddShiftedInto(padded a, kernels::shifted b, working out) {
+  const std::size_t m = a.size(), n = b.list.size();
+  DEVEDIZU_REQUIRE(out.size() >= m + n);
+  if (n == 0) {
+    CopyEntries(a.data(), m, out.data());
+    return m;
+  }
+  if (m == 0) {
+    for (std::size_t k = 0; k < n; ++k)
+      out[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list[k]) + b.by);
+    return n;
+  }
+  return kernels::MergeAndCarryShifted(a, b, out);
 }
 
 }  // namespace positions

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/merge_carry.hpp"
 #include "lists.hpp"
 
 namespace Devedizu::positions {
@@ -22,5 +23,12 @@ std::size_t AddUsingUp(working a, working b, working out);
 // b.size() entries, and shares no storage with a or b. Gives the length of
 // the sum.
 std::size_t AddInto(padded a, padded b, working out);
+
+// out[0..) = a + b.list * 2^b.by, the same for a shifted list b
+// (kernels/merge_carry.hpp), whose entries, each of b.list plus b.by
+// modulo 2^32, are canonical: what AddInto gives for those entries written out, without
+// writing them. out has room for a.size() + b.list.size() entries and
+// shares no storage with a or b.list. Gives the length of the sum.
+std::size_t AddShiftedInto(padded a, kernels::shifted b, working out);
 
 }  // namespace Devedizu::positions

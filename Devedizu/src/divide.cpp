@@ -75,9 +75,14 @@ namespace {
 // lists:
 //   - D is the divisor shifted, and the divisor's 0-bits shift with it: C is
 //     the divisor's complement over its own span, shifted, and then T when T
-//     lies one above D's top (the lined-up divisor went one position down).
+//     lies one above D's top (the lined-up divisor went one position down),
+//     which is one above the divisor's top, shifted. So C is a prefix of the
+//     divisor's complement over [its lowest, one above its top], made once,
+//     read by the addition's kernel with the shift added to each entry
+//     (kernels/merge_carry.hpp's shifted list): no shifted copy is written.
 //   - C lies above lo, D's lowest position, so C + 2^lo is lo put in front
-//     of C: the shifted complement is written right after it.
+//     of C: the divisor's lowest stands in front of its complement, and
+//     shifted it is lo.
 //   - Below lo, R + (C + 2^lo) is R: C + 2^lo has no entry there, and a
 //     carry only goes up. The merge takes R's entries below lo first and the
 //     carry pass leaves them where they are, so only the part from lo up is
@@ -87,7 +92,7 @@ namespace {
 
 // R - D as entries: the remainder, the lined-up divisor, D's lowest
 // position lo and R's highest T, and R's part from lo up, `changing`
-// entries from rest.below, with room for its copy.
+// entries from rest.below, and its copy.
 struct linedentries {
   remainder& rest;
   const linedup& d;
@@ -97,34 +102,31 @@ struct linedentries {
   std::int32_t* part;
 };
 
-// C, with its first entry left free for lo: the divisor's complement, which
-// lies within the divisor's own span, shifted in whole blocks that end
-// within the slack, and T when it lies above D. The copy of R's part comes
-// after it, in the same block, each with its slack.
-inline working ComplementOf(arena::frame& f, linedentries& s) {
-  const padded complement = s.d.divisorComplement;
-  const std::size_t zeros = complement.size();
-  std::int32_t* const block = arena::Take<std::int32_t>(f, (zeros + 2) + s.changing + 2 * Slack);
-  s.part = block + (zeros + 2 + Slack);
-  const extent divisorSpan = {s.lo - s.d.shift, s.d.entries.back() - s.d.shift};
-  AddToEach(complement, s.d.shift, divisorSpan, working(block + 1, zeros));
-  std::size_t length = 1 + zeros;
-  if (s.top > s.d.entries.back()) block[length++] = s.top;
-  return working(block, length);
+// C, read by the kernel with the shift added: the divisor's complement over
+// its own span, and its last entry, one above the divisor's top, only when
+// T lies above D.
+inline kernels::shifted ComplementOf(arena::frame& /*f*/, const linedentries& s) {
+  const padded complement = s.d.divisorTwos.from(1);
+  const std::size_t upToTop = complement.size() - (s.top > s.d.entries.back() ? 0 : 1);
+  return {complement.first(upToTop), static_cast<std::uint32_t>(s.d.shift)};
 }
 
-inline working PlusLowest(arena::frame& /*f*/, const linedentries& s, working complement) {
-  return LowestInFront(complement, s.lo);
+// C + 2^lo: the divisor's lowest, which stands in front of its complement,
+// shifted to lo.
+inline kernels::shifted PlusLowest(arena::frame& /*f*/, const linedentries& s,
+                                   kernels::shifted complement) {
+  return {s.d.divisorTwos.first(1 + complement.list.size()), complement.by};
 }
 
 // R's part from lo up, copied, plus C + 2^lo, written over the part in R's
 // own storage.
-inline working PlusLarger(arena::frame& /*f*/, const linedentries& s, padded twos) {
+inline working PlusLarger(arena::frame& f, linedentries& s, kernels::shifted twos) {
   std::int32_t* const from = s.rest.entries + s.rest.below;
+  s.part = Working(f, s.changing).data();
   CopyEntries(from, s.changing, s.part);
-  DEVEDIZU_REQUIRE(s.rest.below + s.changing + twos.size() <= s.rest.room);
-  const working sum(from, s.changing + twos.size());
-  return sum.first(AddInto(padded(s.part, s.changing), twos, sum));
+  DEVEDIZU_REQUIRE(s.rest.below + s.changing + twos.list.size() <= s.rest.room);
+  const working sum(from, s.changing + twos.list.size());
+  return sum.first(AddShiftedInto(padded(s.part, s.changing), twos, sum));
 }
 
 // The sum is 2^(T + 1) + (the new remainder's part from lo up).
@@ -231,7 +233,7 @@ struct entrywork {
   working lined;
   remainder rest;
   integers general;
-  padded divisorComplement;
+  padded divisorTwos;
 };
 
 std::span<const std::int32_t> Remainder(const entrywork& w) {
@@ -264,7 +266,7 @@ bool RemainderBelowLined(const entrywork& w) {
 
 void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
   if (w.operands == form::canonical) {
-    SubtractLinedUp(f, w.rest, {w.lined, w.divisorComplement, static_cast<std::int32_t>(shift)});
+    SubtractLinedUp(f, w.rest, {w.lined, w.divisorTwos, static_cast<std::int32_t>(shift)});
     return;
   }
   // The lined-up divisor is the division's own, rewritten at every step;
@@ -296,13 +298,14 @@ entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const i
   const working rest = Working(call, a.size() + 2 * span + Slack);
   w.rest = {rest.data(), a.size(), a.size(), rest.size()};
   CopyEntries(a.data(), a.size(), w.rest.entries);
-  // D3. The divisor's complement over its own span, made once: each lined-up
-  // divisor's is this one shifted.
+  // D3. The divisor's complement over its own span and one above it, with
+  // its lowest in front, made once: each lined-up divisor's C + 2^lo is a
+  // prefix of it, shifted.
   w.divisor.data()[w.divisor.size()] = EndMarker;
-  std::int32_t* const complement = arena::Take<std::int32_t>(call, span + 2 * Slack);
-  w.divisorComplement = padded(
-      complement,
-      ComplementInto(w.divisor, w.divisor.front(), w.divisor.back(), working(complement, span)));
+  std::int32_t* const twos = arena::Take<std::int32_t>(call, span + 2 * Slack);
+  const std::size_t zeros =
+      ComplementInto(w.divisor, w.divisor.front(), w.divisor.back() + 1, working(twos + 1, span));
+  w.divisorTwos = padded(LowestInFront(working(twos, 1 + zeros), w.divisor.front()));
   return w;
 }
 

@@ -30,11 +30,12 @@ struct remainder {
 };
 
 // The division's lined-up divisor D = B * 2^shift for a canonical divisor B:
-// its entries, B's complement over [B's lowest, B's highest]
-// (ComplementInto), and the shift.
+// its entries, B's lowest position followed by B's complement over [B's
+// lowest, one above B's highest] (ComplementInto), and the shift. Each C +
+// 2^lo of the division's steps is a prefix of that list, shifted.
 struct linedup {
   padded entries;
-  padded divisorComplement;
+  padded divisorTwos;
   std::int32_t shift;
 };
 

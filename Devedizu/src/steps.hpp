@@ -34,15 +34,23 @@ struct headpairs {
   std::size_t i, j;
 };
 
-// The next two entries of a[i..) and of b[j..); a[i + 1] and b[j + 1] must
-// be readable.
+// b[k] as the merge compares it: with `by` added, for a shifted list
+// (kernels/merge_carry.hpp), or 0 for a list as it stands; unsigned, an
+// entry of the slack plus `by` wraps round rather than overflow.
 template <typename E>
-headpairs<E> HeadPairsAt(const std::int32_t* a, std::size_t i, const std::int32_t* b,
-                         std::size_t j) {
+inline E ReadShifted(const std::int32_t* b, std::size_t k, E by) {
+  return static_cast<E>(static_cast<E>(b[k]) + by);
+}
+
+// The next two entries of a[i..) and of b[j..), b's read with `by` added
+// (ReadShifted); a[i + 1] and b[j + 1] must be readable.
+template <typename E>
+headpairs<E> HeadPairsAt(const std::int32_t* a, std::size_t i, const std::int32_t* b, std::size_t j,
+                         E by) {
   return {static_cast<E>(a[i]),
           static_cast<E>(a[i + 1]),
-          static_cast<E>(b[j]),
-          static_cast<E>(b[j + 1]),
+          ReadShifted(b, j, by),
+          ReadShifted(b, j + 1, by),
           i,
           j};
 }
@@ -60,11 +68,12 @@ headpairs<E> HeadPairsAt(const std::int32_t* a, std::size_t i, const std::int32_
 // addition and 10 % less for a long one with two held, for two conditional
 // moves more a step; with three held, the moves cost more than the chain
 // gave. The counts move on last: their additions with carry overwrite the
-// flags that the conditional moves share.
+// flags that the conditional moves share. b's entries are read with `by`
+// added, as HeadPairsAt reads them.
 template <typename E>
-inline E TakeSmaller(headpairs<E>& h, const std::int32_t* a, const std::int32_t* b) {
+inline E TakeSmaller(headpairs<E>& h, const std::int32_t* a, const std::int32_t* b, E by) {
   const auto x2 = static_cast<E>(a[h.i + 2]);
-  const auto y2 = static_cast<E>(b[h.j + 2]);
+  const E y2 = ReadShifted(b, h.j + 2, by);
   const bool takeB = h.y < h.x;
   const E taken = takeB ? h.y : h.x;
   const E nextX = takeB ? h.x : h.x1;

@@ -387,15 +387,18 @@ std::int64_t NextShift(const integers& r, const integers& b) {
 // Up to `steps` of the division of a by b over entries, each subtraction of the lined-up divisor
 // in the remainder's own storage held to GMP's R - D, and the entries it leaves below D's lowest
 // position, which the next step starts from, counted. The working numbers are made as the
-// subtraction's contract asks: the divisor's complement over its own span, and the remainder in
-// room for twice the divisor's span more than its own entries.
+// subtraction's contract asks: the divisor's lowest position in front of its complement over its
+// own span and one above it, and the remainder in room for twice the divisor's span more than its
+// own entries.
 void StepOverEntries(const integers& a, const integers& b, int steps) {
   Devedizu::arena::frame f;
   const positions::working divisor = positions::CopyInto(f, b);
   divisor[b.size()] = positions::EndMarker;
   const auto span = static_cast<std::size_t>(b.back() - b.front()) + 2;
-  const positions::working complement = positions::Working(f, span);
-  const std::size_t zeros = positions::ComplementInto(divisor, b.front(), b.back(), complement);
+  const positions::working twos = positions::Working(f, 1 + span);
+  twos[0] = b.front();
+  const std::size_t zeros =
+      positions::ComplementInto(divisor, b.front(), b.back() + 1, twos.from(1));
   const positions::working storage = positions::Working(f, a.size() + 2 * span + positions::Slack);
   std::copy(a.begin(), a.end(), storage.data());
   positions::remainder rest = {storage.data(), a.size(), a.size(), storage.size()};
@@ -407,7 +410,7 @@ void StepOverEntries(const integers& a, const integers& b, int steps) {
     const integers d = MovedBy(b, shift);
     std::copy(d.begin(), d.end(), lined.data());
     positions::SubtractLinedUp(f, rest,
-                               {lined, complement.first(zeros), static_cast<std::int32_t>(shift)});
+                               {lined, twos.first(1 + zeros), static_cast<std::int32_t>(shift)});
     const integers expected = GmpDifference(r, d);
     ASSERT_EQ(integers(rest.entries, rest.entries + rest.length), expected)
         << "entries, step " << step;

@@ -83,6 +83,44 @@ TEST_P(OnEachKernel, TheFusedMergeAndCarryPassGiveWhatTheOneByOneStepsGive) {
   ExpectOnly(GetParam(), calls);
 }
 
+TEST_P(OnEachKernel, TheAdditionOfAShiftedListGivesWhatTheOneByOneStepsGive) {
+  // b read as a list moved down by `by`, which the kernel adds back to each
+  // entry as it reads it: by 0, small ones, one that takes the list below 0
+  // (its entries then wrap round as 32-bit values, and come back), and the
+  // half of the 32-bit range. The sum must be that of a and b themselves,
+  // and neither input may change.
+  const testkernels::UseKernel use(GetParam());
+  const testkernels::KernelCalls calls(kernels::Calls);
+  std::mt19937 random(29);
+  const std::uint32_t shifts[] = {0, 1, 31, 1000, std::uint32_t{1} << 31};
+  for (const shape& s : Shapes)
+    for (const std::size_t lengthA : Lengths)
+      for (const std::size_t lengthB : Lengths) {
+        const auto [a, b] = s.make(lengthA, lengthB, random);
+        const std::size_t m = a.size(), n = b.size();
+        if (m == 0 || n == 0) continue;
+        const integers expected = onebyone::Carry(onebyone::Merge(a, b));
+        for (const std::uint32_t by : shifts) {
+          integers moved = b;
+          for (std::int32_t& e : moved)
+            e = static_cast<std::int32_t>(static_cast<std::uint32_t>(e) - by);
+          integers x = WithSlack(a), y = WithSlack(moved);
+          const integers xBefore = x, yBefore = y;
+          integers out = WithSlack(integers(m + n));
+          const std::size_t length =
+              kernels::MergeAndCarryShifted(Viewed(x, m), {Viewed(y, n), by}, Viewed(out, m + n));
+          const std::string where = std::string(s.name) + ", lengths " + std::to_string(m) +
+                                    " and " + std::to_string(n) + ", shift " + std::to_string(by);
+          ASSERT_EQ(integers(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
+                    expected)
+              << where;
+          ASSERT_EQ(x, xBefore) << where;
+          ASSERT_EQ(y, yBefore) << where;
+        }
+      }
+  ExpectOnly(GetParam(), calls);
+}
+
 TEST_P(OnEachKernel, TwoAdditionsAtOnceGiveWhatTheOneByOneStepsGive) {
   // The kernel of two additions at once: each pair of the table beside
   // another of other lengths and shape, so that either addition ends first,

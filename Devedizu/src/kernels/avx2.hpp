@@ -133,7 +133,21 @@ DEVEDIZU_AVX2_STEP inline sixteen LoadSixteen(const std::int32_t* from, std::siz
   return {Load(from + at), Load(from + at + 8)};
 }
 
-// The same, read from a[at.i..at.i + 16) and b[at.j..at.j + 16).
+// The same, each with `by` added in every lane: a shifted list's entries as
+// the addition reads them (merge_carry.hpp), or a list's as they stand with
+// by 0, which the compiler then leaves out.
+DEVEDIZU_AVX2_STEP inline sixteen LoadSixteen(const std::int32_t* from, std::size_t at,
+                                              __m256i by) {
+  return {_mm256_add_epi32(Load(from + at), by), _mm256_add_epi32(Load(from + at + 8), by)};
+}
+
+// The same, read from a[at.i..at.i + 16) and b[at.j..at.j + 16), b's with
+// `by` added.
+DEVEDIZU_AVX2_STEP inline sixteen TakeSixteen(const std::int32_t* a, const std::int32_t* b,
+                                              __m256i by, cursor& at) {
+  return TakeSixteen(LoadSixteen(a, at.i), LoadSixteen(b, at.j, by), at);
+}
+
 DEVEDIZU_AVX2_STEP inline sixteen TakeSixteen(const std::int32_t* a, const std::int32_t* b,
                                               cursor& at) {
   return TakeSixteen(LoadSixteen(a, at.i), LoadSixteen(b, at.j), at);
@@ -158,8 +172,13 @@ DEVEDIZU_AVX2_STEP inline sixteen SortPaired(sixteen l) {
 }
 
 // The next 16 merged entries of the ascending a[at.i..at.i + 16) and
-// b[at.j..at.j + 16), sorted into the paired order (above); moves `at` on by
-// what each gave.
+// b[at.j..at.j + 16), b's read with `by` added, sorted into the paired order
+// (above); moves `at` on by what each gave.
+DEVEDIZU_AVX2_STEP inline sixteen MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
+                                                     __m256i by, cursor& at) {
+  return SortPaired(TakeSixteen(a, b, by, at));
+}
+
 DEVEDIZU_AVX2_STEP inline sixteen MergeSixteenPaired(const std::int32_t* a, const std::int32_t* b,
                                                      cursor& at) {
   return SortPaired(TakeSixteen(a, b, at));

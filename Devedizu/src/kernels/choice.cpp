@@ -39,7 +39,8 @@ std::array<std::size_t, 2> OneThenOther(const addends& x, const addends& y) {
 }
 
 // What each kernel is, one row each, in the order of `kernel`: its name,
-// the features it needs, its addition and its two additions at once, and
+// the features it needs, its addition, its addition of a shifted list and
+// its two additions at once, and
 // the kernel whose set operations go with it; a kernel that has set
 // operations of its own names itself, and its row holds their walk and
 // galloping ratio (set_operations.hpp). Where this build lacks a kernel, its
@@ -48,6 +49,7 @@ struct row {
   const char* name;
   features needs;
   addition add;
+  shiftedaddition addShifted;
   additions addTwo;
   kernel sets;
   combination combine;
@@ -68,11 +70,12 @@ struct row {
 constexpr features Nothing = {false, false, false, false, false};
 
 constexpr row Rows[] = {
-    {"portable", Nothing, MergeAndCarryPortable, OneThenOther<MergeAndCarryPortable>,
-     kernel::portable, CombinePortable, GallopRatioPortable},
+    {"portable", Nothing, MergeAndCarryPortable, MergeAndCarryShiftedPortable,
+     OneThenOther<MergeAndCarryPortable>, kernel::portable, CombinePortable, GallopRatioPortable},
     {"avx2",
      {true, true, false, false, false},
      DEVEDIZU_AVX2_ONLY(MergeAndCarryAvx2),
+     DEVEDIZU_AVX2_ONLY(MergeAndCarryShiftedAvx2),
      DEVEDIZU_AVX2_ONLY(MergeAndCarryTwoAvx2),
      kernel::avx2,
      DEVEDIZU_AVX2_ONLY(CombineAvx2),
@@ -80,6 +83,7 @@ constexpr row Rows[] = {
     {"avx512",
      {true, true, true, true, true},
      DEVEDIZU_AVX512_ONLY(MergeAndCarryAvx512),
+     DEVEDIZU_AVX512_ONLY(MergeAndCarryShiftedAvx512),
      DEVEDIZU_AVX512_ONLY(OneThenOther<MergeAndCarryAvx512>),
      kernel::avx2,
      nullptr,
@@ -91,7 +95,7 @@ static_assert(std::size(Rows) == std::size(All), "every kernel has its row");
 #undef DEVEDIZU_AVX512_ONLY
 
 // What a value of `kernel` that names no kernel has: no routines, no name.
-constexpr row None = {"?", Nothing, nullptr, nullptr, kernel::portable, nullptr, 0};
+constexpr row None = {"?", Nothing, nullptr, nullptr, nullptr, kernel::portable, nullptr, 0};
 
 // The row of k, or None for a value past the last kernel.
 constexpr const row& RowOf(kernel k) {
@@ -168,6 +172,11 @@ void Use(kernel k) {
 std::size_t MergeAndCarry(padded a, padded b, working out) {
   DEVEDIZU_REQUIRE(!a.empty() && !b.empty() && out.size() >= a.size() + b.size());
   return ChosenRow().add(a, b, out);
+}
+
+std::size_t MergeAndCarryShifted(padded a, shifted b, working out) {
+  DEVEDIZU_REQUIRE(!a.empty() && !b.list.empty() && out.size() >= a.size() + b.list.size());
+  return ChosenRow().addShifted(a, b, out);
 }
 
 std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y) {

@@ -58,6 +58,10 @@ void Use(kernel k);
 // The addition (merge_carry.hpp's contract) on the chosen kernel.
 std::size_t MergeAndCarry(padded a, padded b, working out);
 
+// The addition of a shifted list (merge_carry.hpp's contract) on the chosen
+// kernel.
+std::size_t MergeAndCarryShifted(padded a, shifted b, working out);
+
 // Two additions at once (merge_carry.hpp's contract): the AVX2 kernel of
 // two where it is chosen, two additions of the chosen kernel otherwise.
 std::array<std::size_t, 2> MergeAndCarryTwo(const addends& x, const addends& y);

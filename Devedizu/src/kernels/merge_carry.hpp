@@ -25,7 +25,12 @@
 //     already keep the vector units busy while a link waits on its count.
 // All end in the same scalar step (MergeAndCarryFrom): the portable kernel
 // for everything, the vector ones once an input is used up, for the rest of
-// the other (their steps go on over sentinels while both have entries). A
+// the other (their steps go on over sentinels while both have entries).
+// Each kernel also adds a shifted list (shifted, below), as the division
+// adds the complement of its lined-up divisor, which is the divisor's own
+// complement shifted: the vector kernels add the shift to each vector of it
+// that they load, the portable one writes the list shifted first, where the
+// sum's room lets it (merge_carry_portable.cpp). A
 // wider kernel is one more file here, one more name in choice.hpp and one
 // more row of choice.cpp's table. Which one the arithmetic takes is
 // choice.hpp's.
@@ -47,6 +52,21 @@ using positions::working;
 // were; out has room for a.size() + b.size() entries and the slack, and
 // shares no storage with them. Gives the length of the sum.
 using addition = std::size_t (*)(padded a, padded b, working out);
+
+// A list read with `by` added to each of its entries: the number list * 2^by,
+// which a kernel adds as it reads the list, without a shifted copy written
+// first. Past the list's end its slack is read as the list's own is.
+struct shifted {
+  padded list;
+  std::uint32_t by;
+};
+
+// The contract of every kernel's addition of a shifted list: a + b.list *
+// 2^b.by into out, under the contract above, where the entries that b stands
+// for (each of b.list plus b.by, modulo 2^32) are canonical; b.list itself
+// is left as it was. It gives what the addition gives with those entries
+// written out.
+using shiftedaddition = std::size_t (*)(padded a, shifted b, working out);
 
 // One addition's operands under that contract: a + b into out.
 struct addends {
@@ -70,20 +90,19 @@ struct cursor {
 };
 
 std::size_t MergeAndCarryPortable(padded a, padded b, working out);
+std::size_t MergeAndCarryShiftedPortable(padded a, shifted b, working out);
 std::size_t MergeAndCarryAvx2(padded a, padded b, working out);
+std::size_t MergeAndCarryShiftedAvx2(padded a, shifted b, working out);
 std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends& y);
 std::size_t MergeAndCarryAvx512(padded a, padded b, working out);
+std::size_t MergeAndCarryShiftedAvx512(padded a, shifted b, working out);
 
 // The scalar step that every kernel ends with: out[0..r) is the sum so far
 // and t its top, which entries still to come may carry into; merges the
-// rest, a and b, either of which may be empty, with the slack after their
-// ends, and folds them in. No entry still to come is below t - 1. Gives the
-// length of the sum.
-std::size_t MergeAndCarryFrom(padded a, padded b, std::int32_t* out, std::size_t r,
+// rest, a and the shifted b, either of which may be empty, with the slack
+// after their ends, and folds them in. No entry still to come is below
+// t - 1. Gives the length of the sum.
+std::size_t MergeAndCarryFrom(padded a, shifted b, std::int32_t* out, std::size_t r,
                               std::uint32_t t);
-
-// MergeAndCarryFrom from the start: the smaller first entry of the two
-// non-empty inputs is the first top.
-std::size_t MergeAndCarryFromStart(padded a, padded b, std::int32_t* out);
 
 }  // namespace Devedizu::kernels

@@ -202,14 +202,14 @@ DEVEDIZU_AVX2_STEP inline void FoldSixteen(sixteen merged, pass& s, std::int32_t
 // The chain costs about as much whatever a step takes, and a step of 16
 // waited on it: the battery's main addition took 12 % less time, a long one
 // 15 % less, with two steps a link (bench/devedizu_bench.cpp, on an AMD
-// EPYC, Zen 5).
+// EPYC, Zen 5). b's entries are read with `by` added.
 DEVEDIZU_AVX2_STEP inline std::array<sixteen, 2> Link(const std::int32_t* a, const std::int32_t* b,
-                                                      cursor& at) {
+                                                      __m256i by, cursor& at) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const std::size_t i = at.i, j = at.j;
-  const sixteen a01 = LoadSixteen(a, i), b01 = LoadSixteen(b, j);
-  const __m256i r2 = _mm256_permutevar8x32_epi32(Load(b + j + 16), reverse);
-  const __m256i r3 = _mm256_permutevar8x32_epi32(Load(b + j + 24), reverse);
+  const sixteen a01 = LoadSixteen(a, i), b01 = LoadSixteen(b, j, by);
+  const __m256i r2 = _mm256_permutevar8x32_epi32(_mm256_add_epi32(Load(b + j + 16), by), reverse);
+  const __m256i r3 = _mm256_permutevar8x32_epi32(_mm256_add_epi32(Load(b + j + 24), by), reverse);
   const __m256i a2 = Load(a + i + 16), a3 = Load(a + i + 24);
   const unsigned above =
       Mask(_mm256_cmpgt_epi32(a01.low, r3)) | Mask(_mm256_cmpgt_epi32(a01.high, r2)) << 8 |
@@ -220,7 +220,7 @@ DEVEDIZU_AVX2_STEP inline std::array<sixteen, 2> Link(const std::int32_t* a, con
   const auto fromB = static_cast<std::size_t>(std::popcount(above));
   at.i += 32 - fromB;
   at.j += fromB;
-  const sixteen k = avx2::TakeSixteen(a, b, half);
+  const sixteen k = avx2::TakeSixteen(a, b, by, half);
   return {avx2::SortPaired(l), avx2::SortPaired(k)};
 }
 
@@ -230,17 +230,19 @@ DEVEDIZU_AVX2_STEP inline std::array<sixteen, 2> Link(const std::int32_t* a, con
 // (masks, tables, a permutation, the stores) that the next merge does not
 // wait on, and written first, the merge starts while that chain runs
 // instead of after it.
-DEVEDIZU_AVX2_STEP inline void Steps(padded a, padded b, cursor& at, pass& s, std::int32_t* out) {
-  const std::size_t m = a.size(), n = b.size();
+DEVEDIZU_AVX2_STEP inline void Steps(padded a, shifted b, cursor& at, pass& s, std::int32_t* out) {
+  const std::size_t m = a.size(), n = b.list.size();
+  const std::int32_t* const y = b.list.data();
+  const __m256i by = _mm256_set1_epi32(static_cast<int>(b.by));
   while (at.i + 32 <= m && at.j + 32 <= n) {
-    const std::array<sixteen, 2> two = Link(a.data(), b.data(), at);
+    const std::array<sixteen, 2> two = Link(a.data(), y, by, at);
     FoldSixteen(two[0], s, out);
     FoldSixteen(two[1], s, out);
   }
   if (at.i + 16 > m || at.j + 16 > n) return;
-  sixteen merged = avx2::MergeSixteenPaired(a.data(), b.data(), at);
+  sixteen merged = avx2::MergeSixteenPaired(a.data(), y, by, at);
   while (at.i + 16 <= m && at.j + 16 <= n) {
-    const sixteen next = avx2::MergeSixteenPaired(a.data(), b.data(), at);
+    const sixteen next = avx2::MergeSixteenPaired(a.data(), y, by, at);
     FoldSixteen(merged, s, out);
     merged = next;
   }
@@ -272,37 +274,44 @@ static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a
 // the 16 lanes that a step reads, so that however long the input, the lanes
 // compare it as it is). A read wholly past the end
 // reads at the end, which a pointer may reach where one beyond it may not.
+// Each entry read has `by` added, and the lanes past the end are the
+// sentinel less `by` before it, so that the sentinel stays there.
 DEVEDIZU_AVX2_STEP inline __m256i ReadHeld(const std::int32_t* from, std::size_t left, __m256i held,
-                                           unsigned q) {
+                                           unsigned q, __m256i by) {
   const __m256i lanes = _mm256_add_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                          _mm256_set1_epi32(static_cast<int>(8 * q)));
   const __m256i in = _mm256_cmpgt_epi32(held, lanes);
   const std::size_t first = std::size_t{8} * q;
   const __m256i entries = _mm256_maskload_epi32(from + (first < left ? first : left), in);
-  return _mm256_blendv_epi8(_mm256_set1_epi32(Sentinel), entries, in);
+  const __m256i sentinel = _mm256_sub_epi32(_mm256_set1_epi32(Sentinel), by);
+  return _mm256_add_epi32(_mm256_blendv_epi8(sentinel, entries, in), by);
 }
 
-// The 16 entries that a step reads of from[0..left), the sentinel past the
-// end (ReadHeld).
-DEVEDIZU_AVX2_STEP inline sixteen ReadLeft(const std::int32_t* from, std::size_t left) {
+// The 16 entries that a step reads of from[0..left), each with `by` added,
+// the sentinel past the end (ReadHeld).
+DEVEDIZU_AVX2_STEP inline sixteen ReadLeft(const std::int32_t* from, std::size_t left, __m256i by) {
   const __m256i held = _mm256_set1_epi32(static_cast<int>(left < 16 ? left : 16));
-  return {ReadHeld(from, left, held, 0), ReadHeld(from, left, held, 1)};
+  return {ReadHeld(from, left, held, 0, by), ReadHeld(from, left, held, 1, by)};
 }
 
-// One addition under way: its operands, how far the steps have read each
-// input, and the carry pass.
+// One addition under way: its operands, what is added to each entry of b as
+// it is read (a shifted list, merge_carry.hpp; 0 for b as it stands), how
+// far the steps have read each input, and the carry pass.
 struct underway {
   addends in;
+  std::uint32_t by;
   cursor at;
   pass s;
 };
 
-// The addition x.a + x.b into x.out (merge_carry.hpp's contract), begun: the
-// first entry taken is the first top, as in the scalar path.
-DEVEDIZU_AVX2_STEP inline underway Start(const addends& x) {
-  underway y{x, {0, 0}, {}};
-  const auto first = static_cast<std::uint32_t>(x.b[0] < x.a[0] ? x.b[y.at.j++] : x.a[y.at.i++]);
-  y.s = {_mm256_set1_epi32(static_cast<int>(first)), 0, 0};
+// The addition x.a + x.b * 2^by into x.out (merge_carry.hpp's contract),
+// begun: the first entry taken is the first top, as in the scalar path.
+DEVEDIZU_AVX2_STEP inline underway Start(const addends& x, std::uint32_t by) {
+  const std::uint32_t b0 = static_cast<std::uint32_t>(x.b[0]) + by;
+  const auto a0 = static_cast<std::uint32_t>(x.a[0]);
+  const bool firstFromB = b0 < a0;
+  underway y{x, by, {firstFromB ? 0u : 1u, firstFromB ? 1u : 0u}, {}};
+  y.s = {_mm256_set1_epi32(static_cast<int>(firstFromB ? b0 : a0)), 0, 0};
   return y;
 }
 
@@ -316,22 +325,25 @@ inline bool Full(const underway& x) {
 // parts are held apart, so that neither the caller's nor these live in
 // memory from step to step.
 DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
-  const padded a = x.in.a, b = x.in.b;
+  const padded a = x.in.a;
+  const shifted b = {x.in.b, x.by};
   std::int32_t* const out = x.in.out.data();
-  const std::size_t m = a.size(), n = b.size();
+  const std::size_t m = a.size(), n = b.list.size();
+  const __m256i none = _mm256_setzero_si256();
+  const __m256i by = _mm256_set1_epi32(static_cast<int>(b.by));
   cursor at = x.at;
   pass s = x.s;
   Steps(a, b, at, s, out);
   while (at.i < m && at.j < n) {
     const std::size_t left = (m - at.i) + (n - at.j);
-    const sixteen fromA = ReadLeft(a.data() + at.i, m - at.i);
-    const sixteen fromB = ReadLeft(b.data() + at.j, n - at.j);
+    const sixteen fromA = ReadLeft(a.data() + at.i, m - at.i, none);
+    const sixteen fromB = ReadLeft(b.list.data() + at.j, n - at.j, by);
     const sixteen merged = avx2::SortPaired(avx2::TakeSixteen(fromA, fromB, at));
     if (left < 16) return Last(merged, left, s, out);
     FoldSixteen(merged, s, out);
   }
   const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
-  return MergeAndCarryFrom(a.from(at.i), b.from(at.j), out, s.r, last + s.carry);
+  return MergeAndCarryFrom(a.from(at.i), {b.list.from(at.j), b.by}, out, s.r, last + s.carry);
 }
 
 }  // namespace Devedizu::kernels::avx2

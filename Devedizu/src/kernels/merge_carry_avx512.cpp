@@ -258,45 +258,61 @@ DEVEDIZU_AVX512_STEP inline thirtytwo Take(thirtytwo a, thirtytwo b, cursor& at)
   return {_mm512_min_epi32(a.low, r0), _mm512_min_epi32(a.high, r1)};
 }
 
-// The 32 entries from[at..at + 32).
-DEVEDIZU_AVX512_STEP inline thirtytwo LoadThirtyTwo(const std::int32_t* from, std::size_t at) {
-  return {Load(from + at), Load(from + at + 16)};
+// The 16 entries at from, each with `by` added in every lane: a shifted
+// list's entries as the kernel reads them (merge_carry.hpp), or a list's as
+// they stand with by 0, which the compiler then leaves out.
+DEVEDIZU_AVX512_STEP inline __m512i LoadShifted(const std::int32_t* from, __m512i by) {
+  return _mm512_add_epi32(Load(from), by);
 }
 
-// An input's entries from[0..left), for the reads of 16 at from + 16q, q 0
-// or 1, that hold the sentinel past its end: in every lane of `lanes`,
-// `left` held to the 32 lanes the reads cover, so that however long the
-// input, the lanes compare it as it is.
+// The 32 entries from[at..at + 32), each with `by` added.
+DEVEDIZU_AVX512_STEP inline thirtytwo LoadThirtyTwo(const std::int32_t* from, std::size_t at,
+                                                    __m512i by) {
+  return {LoadShifted(from + at, by), LoadShifted(from + at + 16, by)};
+}
+
+// An input's entries from[0..left), each read with `by` added, for the reads
+// of 16 at from + 16q, q 0 or 1, that hold the sentinel past its end: in
+// every lane of `lanes`, `left` held to the 32 lanes the reads cover, so
+// that however long the input, the lanes compare it as it is.
 struct input {
   const std::int32_t* from;
   std::size_t left;
   __m512i lanes;
+  __m512i by;
 };
 
-DEVEDIZU_AVX512_STEP inline input InputOf(const std::int32_t* from, std::size_t left) {
-  return {from, left, _mm512_set1_epi32(static_cast<int>(left < 32 ? left : 32))};
+DEVEDIZU_AVX512_STEP inline input InputOf(const std::int32_t* from, std::size_t left, __m512i by) {
+  return {from, left, _mm512_set1_epi32(static_cast<int>(left < 32 ? left : 32)), by};
 }
 
 // The 16 entries at x.from + 16q, past the end of x the sentinel, whose
 // entries are not read. A read wholly past the end reads at the end, which
-// a pointer may reach where one beyond it may not.
+// a pointer may reach where one beyond it may not. The lanes past the end
+// are loaded as the sentinel less `by`, so that the one addition of `by`
+// to every lane leaves the sentinel there.
 DEVEDIZU_AVX512_STEP inline __m512i ReadHeld(const input& x, unsigned q) {
   const __m512i lane =
       _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
                        _mm512_set1_epi32(static_cast<int>(16 * q)));
   const std::size_t first = std::size_t{16} * q;
-  return _mm512_mask_loadu_epi32(_mm512_set1_epi32(Sentinel),
-                                 _mm512_cmpgt_epu32_mask(x.lanes, lane),
-                                 x.from + (first < x.left ? first : x.left));
+  const __m512i held = _mm512_mask_loadu_epi32(_mm512_sub_epi32(_mm512_set1_epi32(Sentinel), x.by),
+                                               _mm512_cmpgt_epu32_mask(x.lanes, lane),
+                                               x.from + (first < x.left ? first : x.left));
+  return _mm512_add_epi32(held, x.by);
 }
 
 // One link (the essay): the bitonic 32 of the next two steps, and `at`
-// moved on past the 64 entries; both inputs hold 64 entries or more.
+// moved on past the 64 entries; both inputs hold 64 entries or more, b's
+// read with `by` added.
 DEVEDIZU_AVX512_STEP inline std::array<thirtytwo, 2> Link(const std::int32_t* a,
-                                                          const std::int32_t* b, cursor& at) {
+                                                          const std::int32_t* b, __m512i by,
+                                                          cursor& at) {
+  const __m512i none = _mm512_setzero_si512();
   const std::size_t i = at.i, j = at.j;
-  const thirtytwo a01 = LoadThirtyTwo(a, i), b01 = LoadThirtyTwo(b, j);
-  const __m512i r2 = Reverse(Load(b + j + 32)), r3 = Reverse(Load(b + j + 48));
+  const thirtytwo a01 = LoadThirtyTwo(a, i, none), b01 = LoadThirtyTwo(b, j, by);
+  const __m512i r2 = Reverse(LoadShifted(b + j + 32, by));
+  const __m512i r3 = Reverse(LoadShifted(b + j + 48, by));
   const unsigned above =
       static_cast<unsigned>(std::popcount(Above(a01.low, r3) | Above(a01.high, r2) << 16)) +
       static_cast<unsigned>(std::popcount(Above(Load(a + i + 32), Reverse(b01.high)) |
@@ -305,33 +321,36 @@ DEVEDIZU_AVX512_STEP inline std::array<thirtytwo, 2> Link(const std::int32_t* a,
   const thirtytwo l = Take(a01, b01, half);
   at.i += 64 - above;
   at.j += above;
-  return {l, Take(LoadThirtyTwo(a, half.i), LoadThirtyTwo(b, half.j), half)};
+  return {l, Take(LoadThirtyTwo(a, half.i, none), LoadThirtyTwo(b, half.j, by), half)};
 }
 
-}  // namespace
-
-DEVEDIZU_AVX512
-std::size_t MergeAndCarryAvx512(padded a, padded b, working out) {
-  CountCall(kernel::avx512);
+// The addition a + b, b shifted (merge_carry.hpp's contract): inlined into
+// each of the two kernels, so that the plain addition's by of 0 leaves no
+// addition in its reads.
+DEVEDIZU_AVX512_STEP inline std::size_t Add(padded a, shifted b, working out) {
   const std::int32_t* const x = a.data();
-  const std::int32_t* const y = b.data();
+  const std::int32_t* const y = b.list.data();
   std::int32_t* const sum = out.data();
-  const std::size_t m = a.size(), n = b.size();
-  cursor at = {0, 0};
+  const std::size_t m = a.size(), n = b.list.size();
+  const __m512i none = _mm512_setzero_si512();
+  const __m512i by = _mm512_set1_epi32(static_cast<int>(b.by));
   // The first entry taken is the first top, as in the scalar path.
-  const std::int32_t first = y[0] < x[0] ? y[at.j++] : x[at.i++];
-  pass s{_mm512_set1_epi32(first), 0, 0};
+  const auto y0 = static_cast<std::int32_t>(static_cast<std::uint32_t>(y[0]) + b.by);
+  const bool firstFromB = y0 < x[0];
+  cursor at = {firstFromB ? 0u : 1u, firstFromB ? 1u : 0u};
+  pass s{_mm512_set1_epi32(firstFromB ? y0 : x[0]), 0, 0};
   while (at.i + 64 <= m && at.j + 64 <= n) {
-    const std::array<thirtytwo, 2> two = Link(x, y, at);
+    const std::array<thirtytwo, 2> two = Link(x, y, by, at);
     FoldThirtyTwo(two[0], s, sum);
     FoldThirtyTwo(two[1], s, sum);
   }
   while (at.i + 32 <= m && at.j + 32 <= n)
-    FoldThirtyTwo(Take(LoadThirtyTwo(x, at.i), LoadThirtyTwo(y, at.j), at), s, sum);
+    FoldThirtyTwo(Take(LoadThirtyTwo(x, at.i, none), LoadThirtyTwo(y, at.j, by), at), s, sum);
   // The tail (the essay), by masked loads.
   while (at.i < m && at.j < n) {
     const std::size_t left = (m - at.i) + (n - at.j);
-    const input fromA = InputOf(x + at.i, m - at.i), fromB = InputOf(y + at.j, n - at.j);
+    const input fromA = InputOf(x + at.i, m - at.i, none);
+    const input fromB = InputOf(y + at.j, n - at.j, by);
     const thirtytwo l = Take({ReadHeld(fromA, 0), ReadHeld(fromA, 1)},
                              {ReadHeld(fromB, 0), ReadHeld(fromB, 1)}, at);
     if (left >= 32) {
@@ -350,8 +369,22 @@ std::size_t MergeAndCarryAvx512(padded a, padded b, working out) {
   }
   const auto last =
       static_cast<std::uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(s.before, 3), 3));
-  return MergeAndCarryFrom(a.from(at.i), b.from(at.j), sum, s.r,
+  return MergeAndCarryFrom(a.from(at.i), {b.list.from(at.j), b.by}, sum, s.r,
                            last + static_cast<std::uint32_t>(s.carry));
+}
+
+}  // namespace
+
+DEVEDIZU_AVX512
+std::size_t MergeAndCarryAvx512(padded a, padded b, working out) {
+  CountCall(kernel::avx512);
+  return Add(a, {b, 0}, out);
+}
+
+DEVEDIZU_AVX512
+std::size_t MergeAndCarryShiftedAvx512(padded a, shifted b, working out) {
+  CountCall(kernel::avx512);
+  return Add(a, b, out);
 }
 
 }  // namespace Devedizu::kernels

@@ -12,6 +12,18 @@
 // a time until an entry comes above the top, and the rest of it follows as a
 // block. Its contract is in merge_carry.hpp: it gives exactly what the plain
 // steps give on canonical inputs, and leaves the inputs as they were.
+//
+// A shifted list is written out first, each entry with the shift added, at
+// the end of the sum's room, out[m..m + n) for the m entries of a and the n
+// of b: the sum's stores stay below the entries still to be read there. The
+// sum so far has fewer entries than the merged ones, by the top held apart,
+// so a step stores at out[r] with r < i + j <= m + j, for the entries a[0..i)
+// and b[0..j) taken; what is left of b once a is used up moves down from
+// there. The merge then reads it as a list that stands as it is, whose read
+// ahead is a load that the step's conditional moves take as they are. With
+// the shift added in the read instead, that read was a load and an addition,
+// which the chain from one step to the next waited on: the battery took 6 %
+// longer than with the copy (on an AMD EPYC, Zen 5).
 
 #include <algorithm>
 #include <cstddef>
@@ -26,61 +38,92 @@ namespace Devedizu::kernels {
 
 namespace {
 
-// The number of merge steps before the canonical a[0..m) or b[0..n) runs
+// The number of merge steps before the canonical a or the shifted b runs
 // out: a's last entry goes in after every entry of b below it, and b's after
 // every entry of a up to it. Counted from the ends, where the entries that
 // count against them are few: the two inputs of a subtraction's addition end
 // close together.
-std::size_t StepsBeforeEither(const std::int32_t* a, std::size_t m, const std::int32_t* b,
-                              std::size_t n) {
+std::size_t StepsBeforeEither(padded a, shifted b) {
+  const std::size_t m = a.size(), n = b.list.size();
+  const auto aLast = static_cast<std::uint32_t>(a[m - 1]);
+  const std::uint32_t bLast = steps::ReadShifted(b.list.data(), n - 1, b.by);
   std::size_t bBelowLast = n;
-  while (bBelowLast > 0 && b[bBelowLast - 1] >= a[m - 1])
+  while (bBelowLast > 0 && steps::ReadShifted(b.list.data(), bBelowLast - 1, b.by) >= aLast)
     --bBelowLast;
-  std::size_t aUpToLast = a[0] > b[n - 1] ? 0 : m;
-  while (aUpToLast > 0 && a[aUpToLast - 1] > b[n - 1])
+  std::size_t aUpToLast = static_cast<std::uint32_t>(a[0]) > bLast ? 0 : m;
+  while (aUpToLast > 0 && static_cast<std::uint32_t>(a[aUpToLast - 1]) > bLast)
     --aUpToLast;
   return std::min(m + bBelowLast, n + aUpToLast);
 }
 
-}  // namespace
-
-std::size_t MergeAndCarryFrom(padded a, padded b, std::int32_t* out, std::size_t r,
-                              std::uint32_t t) {
+// MergeAndCarryFrom's steps, inlined into it once for b read as it stands
+// and once for b shifted, so that the plain addition's loop has no addition
+// in its reads.
+[[gnu::always_inline]] inline std::size_t From(padded a, shifted b, std::int32_t* out,
+                                               std::size_t r, std::uint32_t t) {
   const std::int32_t* const x = a.data();
-  const std::int32_t* const y = b.data();
-  const std::size_t m = a.size(), n = b.size();
+  const std::int32_t* const y = b.list.data();
+  const std::size_t m = a.size(), n = b.list.size();
   // The entries of a and of b taken so far.
   std::size_t i = 0;
   std::size_t j = 0;
   if (m > 0 && n > 0) {
-    const std::size_t both = StepsBeforeEither(x, m, y, n);
-    auto h = steps::HeadPairsAt<std::uint32_t>(x, 0, y, 0);
+    const std::size_t both = StepsBeforeEither(a, b);
+    auto h = steps::HeadPairsAt<std::uint32_t>(x, 0, y, 0, b.by);
     for (std::size_t k = 0; k < both; ++k)
-      steps::Carry(out, r, t, steps::TakeSmaller(h, x, y));
+      steps::Carry(out, r, t, steps::TakeSmaller(h, x, y, b.by));
     i = h.i;
     j = h.j;
   }
   // One input is used up; the rest of the other meets the carries until an
-  // entry comes above the top, and then follows as a block.
+  // entry comes above the top, and then follows as a block, b's with `by`
+  // added to each entry.
   const bool aLeft = i != m;
   const std::int32_t* p = aLeft ? x + i : y + j;
   const std::int32_t* const end = aLeft ? x + m : y + n;
-  for (; p != end && static_cast<std::uint32_t>(*p) <= t; ++p)
-    steps::Carry(out, r, t, static_cast<std::uint32_t>(*p));
+  const std::uint32_t by = aLeft ? 0 : b.by;
+  for (; p != end && static_cast<std::uint32_t>(*p) + by <= t; ++p)
+    steps::Carry(out, r, t, static_cast<std::uint32_t>(*p) + by);
   out[r++] = static_cast<std::int32_t>(t);
   const auto rest = static_cast<std::size_t>(end - p);
-  positions::CopyEntries(p, rest, out + r);
+  if (by == 0) {
+    positions::CopyEntries(p, rest, out + r);
+  } else {
+    for (std::size_t k = 0; k < rest; ++k)
+      out[r + k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[k]) + by);
+  }
   return r + rest;
 }
 
-std::size_t MergeAndCarryFromStart(padded a, padded b, std::int32_t* out) {
-  if (b[0] < a[0]) return MergeAndCarryFrom(a, b.from(1), out, 0, static_cast<std::uint32_t>(b[0]));
+// The addition from the start: the smaller first entry of the two non-empty
+// inputs is the first top.
+std::size_t FromStart(padded a, shifted b, std::int32_t* out) {
+  const std::uint32_t b0 = steps::ReadShifted(b.list.data(), 0, b.by);
+  if (b0 < static_cast<std::uint32_t>(a[0]))
+    return MergeAndCarryFrom(a, {b.list.from(1), b.by}, out, 0, b0);
   return MergeAndCarryFrom(a.from(1), b, out, 0, static_cast<std::uint32_t>(a[0]));
+}
+
+}  // namespace
+
+std::size_t MergeAndCarryFrom(padded a, shifted b, std::int32_t* out, std::size_t r,
+                              std::uint32_t t) {
+  if (b.by == 0) return From(a, {b.list, 0}, out, r, t);
+  return From(a, b, out, r, t);
 }
 
 std::size_t MergeAndCarryPortable(padded a, padded b, working out) {
   CountCall(kernel::portable);
-  return MergeAndCarryFromStart(a, b, out.data());
+  return FromStart(a, {b, 0}, out.data());
+}
+
+std::size_t MergeAndCarryShiftedPortable(padded a, shifted b, working out) {
+  CountCall(kernel::portable);
+  const std::size_t m = a.size(), n = b.list.size();
+  std::int32_t* const moved = out.data() + m;
+  for (std::size_t k = 0; k < n; ++k)
+    moved[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list[k]) + b.by);
+  return FromStart(a, {padded(moved, n), 0}, out.data());
 }
 
 }  // namespace Devedizu::kernels

@@ -27,7 +27,7 @@ DEVEDIZU_AVX2
 std::array<std::size_t, 2> MergeAndCarryTwoAvx2(const addends& x, const addends& y) {
   CountCall(kernel::avx2);
   CountCall(kernel::avx2);
-  avx2::underway u = avx2::Start(x), v = avx2::Start(y);
+  avx2::underway u = avx2::Start(x, 0), v = avx2::Start(y, 0);
   // While both have the entries of a full step: the two merges of the next
   // steps, then the two carry passes of the steps before (Steps,
   // merge_carry_avx2.hpp).
