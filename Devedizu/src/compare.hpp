@@ -24,6 +24,21 @@ inline std::strong_ordering Order(list a, list b) {
   }
 }
 
+// a <=> b * 2^by as numbers, for canonical lists whose every entry of b plus
+// `by` is a position: Order's walk, with `by` added to each entry of b as it
+// is read, so that no shifted copy of b is written.
+inline std::strong_ordering OrderShifted(list a, list b, std::int32_t by) {
+  auto i = a.size();
+  auto j = b.size();
+  for (;;) {
+    if (i == 0 || j == 0) return (i != 0) <=> (j != 0);
+    --i;
+    --j;
+    const std::int32_t shifted = b[j] + by;
+    if (a[i] != shifted) return a[i] <=> shifted;
+  }
+}
+
 // True exactly when a < b as numbers (Order).
 inline bool Less(list a, list b) {
   return std::is_lt(Order(a, b));
@@ -33,6 +48,14 @@ inline bool Less(list a, list b) {
 // the entries from index 0 up to the first that differs.
 inline bool Equal(list a, list b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// True exactly when a = b * 2^by, for lists as OrderShifted takes them:
+// Equal, each entry of b read with `by` added.
+inline bool EqualShifted(list a, list b, std::int32_t by) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [by](std::int32_t x, std::int32_t y) { return x == y + by; });
 }
 
 }  // namespace Devedizu::compare

@@ -107,7 +107,7 @@ struct linedentries {
 // T lies above D.
 inline kernels::shifted ComplementOf(arena::frame& /*f*/, const linedentries& s) {
   const padded complement = s.d.divisorTwos.from(1);
-  const std::size_t upToTop = complement.size() - (s.top > s.d.entries.back() ? 0 : 1);
+  const std::size_t upToTop = complement.size() - (s.top > s.d.divisor.back() + s.d.shift ? 0 : 1);
   return {complement.first(upToTop), static_cast<std::uint32_t>(s.d.shift)};
 }
 
@@ -186,12 +186,12 @@ void DropTop(linedruns& s, std::span<run> sum) {
 // The division's subtraction; its contract is in divide.hpp.
 void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
   std::int32_t* const r = rest.entries;
-  if (compare::Equal({r, rest.length}, d.entries)) {
+  if (compare::EqualShifted({r, rest.length}, d.divisor, d.shift)) {
     rest.length = 0;
     rest.below = 0;
     return;
   }
-  const std::int32_t lo = d.entries.front();
+  const std::int32_t lo = d.divisor.front() + d.shift;
   // The entries below lo are the last of those below the previous lo.
   while (rest.below > 0 && r[rest.below - 1] >= lo)
     --rest.below;
@@ -223,17 +223,17 @@ namespace {
 
 // ---- The working numbers as entries ------------------------------------------
 
-// The remainder R, the divisor B and the lined-up divisor D as entries, with
-// the slack after each; with `canonical`, R worked on in place and B's
-// complement over its own span, made once; otherwise R in `general`.
+// The remainder R and the divisor B of canonical operands as entries, with
+// the slack after each: R worked on in place, B's lowest in front of its
+// complement over its own span and one above it, made once, and the shift
+// of the lined-up divisor D = B * 2^shift. D itself is never written: its
+// compare with R reads B with the shift added (compare::OrderShifted), and
+// so does its subtraction.
 struct entrywork {
-  form operands;
   working divisor;
-  extent divisorRange;
-  working lined;
   remainder rest;
-  integers general;
   padded divisorTwos;
+  std::int64_t shift;
 };
 
 std::span<const std::int32_t> Remainder(const entrywork& w) {
@@ -257,40 +257,24 @@ std::int32_t DivisorTop(const entrywork& w) {
 }
 
 void LineUp(entrywork& w, std::int64_t shift) {
-  AddToEach(w.divisor, shift, w.divisorRange, w.lined);
+  w.shift = shift;
 }
 
+// The compare from the top ends at the first entry that differs, most often
+// one of the first few: of a full shifted copy of B, it would read no more.
 bool RemainderBelowLined(const entrywork& w) {
-  return compare::Less(Remainder(w), w.lined);
+  return std::is_lt(compare::OrderShifted(Remainder(w), w.divisor, w.shift));
 }
 
 void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
-  if (w.operands == form::canonical) {
-    SubtractLinedUp(f, w.rest, {w.lined, w.divisorTwos, static_cast<std::int32_t>(shift)});
-    return;
-  }
-  // The lined-up divisor is the division's own, rewritten at every step;
-  // the general subtraction uses it up.
-  arena::frame step(f);
-  const std::span<const std::int32_t> difference =
-      SubtractUsingUp(step, CopyInto(step, w.general), w.lined, form::any);
-  w.general.assign(difference.begin(), difference.end());
-  w.rest = {w.general.data(), w.general.size(), 0, w.general.size()};
+  SubtractLinedUp(f, w.rest, {w.divisor, w.divisorTwos, static_cast<std::int32_t>(shift)});
 }
 
-// D2 and D3 as entries, for the remainder `a`.
-entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const integers& b,
-                    form operands) {
+// D2 and D3 as entries, for the canonical remainder `a`.
+entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const integers& b) {
   entrywork w;
-  w.operands = operands;
   w.divisor = CopyInto(call, b);
-  w.divisorRange = ExtentOf(b);
-  w.lined = Working(call, b.size());
-  if (operands == form::any) {
-    w.general.assign(a.begin(), a.end());
-    w.rest = {w.general.data(), w.general.size(), 0, w.general.size()};
-    return w;
-  }
+  w.shift = 0;
   // The remainder is worked on in place, in storage with room for what
   // SubtractLinedUp may write: the entries below a lined-up divisor are the
   // dividend's own, and the rest spans no more than the divisor.
@@ -311,6 +295,64 @@ entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const i
 
 integers RemainderOf(const entrywork& w) {
   return integers(w.rest.entries, w.rest.entries + w.rest.length);
+}
+
+// ---- The working numbers of the general path ---------------------------------
+
+// R, B and the lined-up divisor D of operands that break the invariant, as
+// entries: R in an array of its own, and D written out, with the slack
+// after it, for the general subtraction, which uses it up.
+struct generalwork {
+  working divisor;
+  extent divisorRange;
+  working lined;
+  integers rest;
+};
+
+std::span<const std::int32_t> Remainder(const generalwork& w) {
+  return w.rest;
+}
+
+bool RemainderBelowDivisor(const generalwork& w) {
+  return compare::Less(Remainder(w), w.divisor);
+}
+
+bool KeepsLayout(const generalwork& /*w*/) {
+  return true;
+}
+
+std::int32_t RemainderTop(const generalwork& w) {
+  return w.rest.back();
+}
+
+std::int32_t DivisorTop(const generalwork& w) {
+  return w.divisor.back();
+}
+
+void LineUp(generalwork& w, std::int64_t shift) {
+  AddToEach(w.divisor, shift, w.divisorRange, w.lined);
+}
+
+bool RemainderBelowLined(const generalwork& w) {
+  return compare::Less(Remainder(w), w.lined);
+}
+
+// The lined-up divisor is the division's own, rewritten at every step.
+void SubtractLined(arena::frame& f, generalwork& w, std::int64_t /*shift*/) {
+  arena::frame step(f);
+  const std::span<const std::int32_t> difference =
+      SubtractUsingUp(step, CopyInto(step, w.rest), w.lined, form::any);
+  w.rest.assign(difference.begin(), difference.end());
+}
+
+// D2 for the remainder `a`.
+generalwork GeneralOf(arena::frame& call, const integers& a, const integers& b) {
+  generalwork w;
+  w.divisor = CopyInto(call, b);
+  w.divisorRange = ExtentOf(b);
+  w.lined = Working(call, b.size());
+  w.rest = a;
+  return w;
 }
 
 // ---- The working numbers as runs ---------------------------------------------
@@ -487,15 +529,19 @@ void DivideHeld(const integers& a, const integers& b, integers& quotient, intege
     ShiftAndSubtract(call, w, q);
     rest = EntriesOfRuns(call, Remainder(w));
     if (!KeepsLayout(w) && !RemainderBelowDivisor(w) && q.count < q.most) {
-      entrywork onward = EntriesOf(call, rest, b, form::canonical);
+      entrywork onward = EntriesOf(call, rest, b);
       ShiftAndSubtract(call, onward, q);
       rest = Remainder(onward);
     }
     newRemainder.assign(rest.begin(), rest.end());
-  } else {
-    entrywork w = EntriesOf(call, rest, b, operands);
+  } else if (operands == form::canonical) {
+    entrywork w = EntriesOf(call, rest, b);
     ShiftAndSubtract(call, w, q);
     newRemainder = RemainderOf(w);
+  } else {
+    generalwork w = GeneralOf(call, a, b);
+    ShiftAndSubtract(call, w, q);
+    newRemainder = std::move(w.rest);
   }
 
   // D8. The shifts came out highest first. Both outputs are made before

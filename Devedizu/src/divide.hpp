@@ -29,12 +29,13 @@ struct remainder {
   std::size_t room;
 };
 
-// The division's lined-up divisor D = B * 2^shift for a canonical divisor B:
-// its entries, B's lowest position followed by B's complement over [B's
-// lowest, one above B's highest] (ComplementInto), and the shift. Each C +
-// 2^lo of the division's steps is a prefix of that list, shifted.
+// The division's lined-up divisor D = B * 2^shift for a canonical divisor B,
+// which is never written out: B, B's lowest position followed by B's
+// complement over [B's lowest, one above B's highest] (ComplementInto), and
+// the shift. Each C + 2^lo of the division's steps is a prefix of that list,
+// shifted.
 struct linedup {
-  padded entries;
+  padded divisor;
   padded divisorTwos;
   std::int32_t shift;
 };

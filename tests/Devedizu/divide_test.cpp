@@ -402,15 +402,13 @@ void StepOverEntries(const integers& a, const integers& b, int steps) {
   const positions::working storage = positions::Working(f, a.size() + 2 * span + positions::Slack);
   std::copy(a.begin(), a.end(), storage.data());
   positions::remainder rest = {storage.data(), a.size(), a.size(), storage.size()};
-  const positions::working lined = positions::Working(f, b.size());
   for (int step = 0; step < steps; ++step) {
     const integers r(rest.entries, rest.entries + rest.length);
     if (Devedizu::LessBits(r, b)) return;
     const std::int64_t shift = NextShift(r, b);
     const integers d = MovedBy(b, shift);
-    std::copy(d.begin(), d.end(), lined.data());
     positions::SubtractLinedUp(f, rest,
-                               {lined, twos.first(1 + zeros), static_cast<std::int32_t>(shift)});
+                               {divisor, twos.first(1 + zeros), static_cast<std::int32_t>(shift)});
     const integers expected = GmpDifference(r, d);
     ASSERT_EQ(integers(rest.entries, rest.entries + rest.length), expected)
         << "entries, step " << step;
@@ -440,6 +438,36 @@ void StepOverRuns(const integers& a, const integers& b, int steps) {
     positions::SubtractRunsLinedUp(f, held, {lined, gaps, static_cast<std::int32_t>(shift)});
     rest.resize(held.count);
     ASSERT_EQ(rest, runlists::RunsOfList(GmpDifference(r, d))) << "runs, step " << step;
+  }
+}
+
+TEST(DivisionSteps, EachLinedUpSubtractionGivesTheDifferenceAtItsEdges) {
+  // One step each, in both layouts: the shift at 0, a divisor lined up one position down, tops
+  // equal all the way (R = D) or but for the lowest entry, a remainder whose every entry lies
+  // from lo up and one whose part from lo up becomes empty, a carry that runs through a long run
+  // of the remainder, and positions up to MaxPosition.
+  struct edge {
+    const char* name;
+    integers r, b;
+  };
+  const edge edges[] = {
+      {"the shift at 0", {0, 1, 3}, {0, 3}},
+      {"the divisor one position down", {5}, {0, 1}},
+      {"the divisor one position down, then the shift at 0", {1}, {0}},
+      {"R = D", {2, 5, 9}, {0, 3, 7}},
+      {"R = D at the shift 0", {0, 3, 7}, {0, 3, 7}},
+      {"equal but for D's lowest entry", {3, 7, 9}, {1, 7}},
+      {"every entry of R from lo up", {4, 6, 9}, {0, 2, 4}},
+      {"nothing of R - D from lo up", {0, 1, 5, 6}, {0, 1}},
+      {"a carry through a run of R", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 30}, {0, 19}},
+      {"a run of D", {40, 41, 42, 43, 44}, {0, 1, 2, 3, 4, 5}},
+      {"at MaxPosition", {MaxPosition - 1, MaxPosition}, {0, 1}},
+      {"at MaxPosition, one position down", {3, MaxPosition}, {0, 1}},
+  };
+  for (const edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    ASSERT_NO_FATAL_FAILURE(StepOverEntries(e.r, e.b, 1));
+    ASSERT_NO_FATAL_FAILURE(StepOverRuns(e.r, e.b, 1));
   }
 }
 

@@ -121,10 +121,10 @@ TEST(RequirementsDeathTest, TheInnerRoutinesCheckTheirOwn) {
          Devedizu::arena::frame f;
          // R = {0, ..., 7} less D = {1, 2}: room only for R itself.
          static std::int32_t rest[8 + Slack] = {0, 1, 2, 3, 4, 5, 6, 7};
-         static std::int32_t lined[2 + Slack] = {1, 2};
+         static std::int32_t divisor[2 + Slack] = {0, 1};
          static std::int32_t twos[2 + Slack] = {0, 2};
          positions::remainder r = {rest, 8, 8, 8};
-         positions::SubtractLinedUp(f, r, {padded(lined, 2), padded(twos, 2), 1});
+         positions::SubtractLinedUp(f, r, {padded(divisor, 2), padded(twos, 2), 1});
        }},
       {"the runs of no entries",
        [] {
