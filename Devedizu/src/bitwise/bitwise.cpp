@@ -25,7 +25,7 @@ namespace {
 using kernels::operation;
 
 // True when lists of m and n entries gallop beside a walk whose ratio
-// (set_operations.hpp) is `ratio`.
+// (kernels/set_operations.hpp) is `ratio`.
 bool Skewed(std::size_t m, std::size_t n, std::size_t ratio) {
   return (m < n ? n : m) / ratio > (m < n ? m : n);
 }

@@ -24,7 +24,7 @@
 // the cache and not. On canonical factors two such counters count in step,
 // each over half of the copies: their additions come in pairs of like
 // lengths, which the kernel of two additions at once makes side by side
-// (merge_carry.hpp), and their two sums are added last.
+// (kernels/merge_carry.hpp), and their two sums are added last.
 //
 // The tree's cost is a step for every pair of entries, m * n, on each level
 // where the sums do not fold, so m * n * log2(m) for sparse factors. A dense
@@ -189,7 +189,7 @@ kernels::addends Addends(const summands& x) {
   return {x.a, x.b, x.out};
 }
 
-// x's sum and y's, at once on the kernel of two (choice.hpp) where both keep
+// x's sum and y's, at once on the kernel of two (kernels/choice.hpp) where both keep
 // the invariant.
 std::array<std::size_t, 2> AddBoth(const treework& w, const summands& x, const summands& y) {
   if (!Canonical(w)) return {Add(w, x), Add(w, y)};
@@ -634,7 +634,7 @@ stacks TakeStacks(arena::frame& f, std::array<std::size_t, 2> rooms) {
 // Every copy through the counters (the essay), the product on top of the
 // second's stack. On the kernels the copies go to two counters in step: the
 // first half of the quads to one, the rest to the other, and each pair of
-// like additions is made at once on the kernel of two (merge_carry.hpp).
+// like additions is made at once on the kernel of two (kernels/merge_carry.hpp).
 // Both stacks are sized before the first sum, the second with the room for
 // the last addition too, so that neither grows. The general path keeps the
 // one counter, and its order of additions; it starts with the room of two
