@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "add.hpp"
 #include "alloc_counter.hpp"
+#include "arithmetic/add.hpp"
+#include "core/positions.hpp"
 #include "gmp_battery.hpp"
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
 #include "kernels/choice.hpp"
 #include "page_faults.hpp"
-#include "positions.hpp"
 
 namespace {
 
@@ -367,16 +367,16 @@ BENCHMARK(BM_PassVsGmp)->Unit(benchmark::kMicrosecond);
 
 // --- The kernels of the addition's hot step ----------------------------------
 //
-// Each subtraction R - D of the battery's division makes two additions on
-// the kernel (subtract.cpp's SubtractLinedUp): C + 2^lo, D's complement over
-// [lo, T] with D's lowest position lo, and the main one, R's part from lo up
-// plus C + 2^lo. The calls of one pass's division are worked out here from
+// Each subtraction R - D of the battery's division makes two additions on the
+// kernel (arithmetic/divide.cpp's SubtractLinedUp): C + 2^lo, D's complement
+// over [lo, T] with D's lowest position lo, and the main one, R's part from lo
+// up plus C + 2^lo. The calls of one pass's division are worked out here from
 // the public routines (D is the divisor moved up by a bit of the quotient,
 // C + 2^lo is 2^(T + 1) - D, C is that without lo, and R goes on as R - D),
 // then replayed on each kernel that the processor runs, all of them in each
-// iteration, so that their ratios are taken under one load. The counters
-// give each kernel's time per call ("<kernel>_ns") and its ratio to the
-// AVX2 kernel's ("<kernel>/avx2") where that one runs.
+// iteration, so that their ratios are taken under one load. The counters give
+// each kernel's time per call ("<kernel>_ns") and its ratio to the AVX2
+// kernel's ("<kernel>/avx2") where that one runs.
 
 namespace kernels = Devedizu::kernels;
 

@@ -13,7 +13,7 @@
 
 #include "arrays.hpp"
 #include "kernels/choice.hpp"
-#include "multiply.hpp"
+#include "product/multiply.hpp"
 
 using Devedizu::integers;
 namespace kernels = Devedizu::kernels;

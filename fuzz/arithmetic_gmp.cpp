@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "arena.hpp"
+#include "arithmetic/divide.hpp"
+#include "arithmetic/subtract.hpp"
 #include "arrays.hpp"
-#include "divide.hpp"
+#include "core/arena.hpp"
+#include "core/positions.hpp"
 #include "kernels/choice.hpp"
-#include "multiply.hpp"
-#include "positions.hpp"
-#include "subtract.hpp"
+#include "product/multiply.hpp"
 
 using Devedizu::integers;
 namespace kernels = Devedizu::kernels;

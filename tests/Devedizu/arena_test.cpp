@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "Devedizu/Devedizu.hpp"
-#include "arena.hpp"
+#include "core/arena.hpp"
 #include "operands.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Devedizu/bits.hpp"
-#include "halving_count.hpp"
+#include "text/halving_count.hpp"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "digit_by_digit.hpp"
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
-#include "halving_count.hpp"
+#include "text/halving_count.hpp"
 
 namespace conversiontest {
 

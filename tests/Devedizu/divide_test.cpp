@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
-#include "arena.hpp"
-#include "divide.hpp"
+#include "arithmetic/divide.hpp"
+#include "arithmetic/runs.hpp"
+#include "arithmetic/subtract.hpp"
+#include "core/arena.hpp"
+#include "core/positions.hpp"
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
 #include "kernel_operands.hpp"
 #include "kernels/choice.hpp"
 #include "one_by_one.hpp"
 #include "operands.hpp"
-#include "positions.hpp"
 #include "run_lists.hpp"
 #include "running_kernels.hpp"
-#include "runs.hpp"
-#include "subtract.hpp"
 #include "test_seed.hpp"
 
 namespace {

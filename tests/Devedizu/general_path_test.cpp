@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
-#include "add.hpp"
-#include "arena.hpp"
+#include "arithmetic/add.hpp"
+#include "arithmetic/subtract.hpp"
+#include "core/arena.hpp"
 #include "gmp_bits.hpp"
 #include "operands.hpp"
-#include "subtract.hpp"
 #include "working_array.hpp"
 
 namespace {

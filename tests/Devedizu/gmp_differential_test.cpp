@@ -18,9 +18,9 @@
 #include "gmp_bits.hpp"
 #include "gmp_number.hpp"
 #include "kernels/choice.hpp"
-#include "multiply.hpp"
 #include "operands.hpp"
-#include "product_ways.hpp"
+#include "product/multiply.hpp"
+#include "product/product_ways.hpp"
 #include "running_kernels.hpp"
 #include "test_seed.hpp"
 

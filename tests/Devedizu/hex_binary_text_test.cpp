@@ -12,7 +12,7 @@
 
 #include "Devedizu/Devedizu.hpp"
 #include "operands.hpp"
-#include "text_top.hpp"
+#include "text/text_top.hpp"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string>
 
 #include "Devedizu/Devedizu.hpp"
-#include "add.hpp"
+#include "arithmetic/add.hpp"
+#include "core/targets.hpp"
 #include "kernel_operands.hpp"
 #include "kernels/choice.hpp"
 #include "one_by_one.hpp"
 #include "running_kernels.hpp"
-#include "targets.hpp"
 #include "working_array.hpp"
 
 namespace {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, OnEachKernel, ::testing::ValuesIn(testkernels:
                          testkernels::Name);
 
 // Which hand-written kernels this build compiles, as its own configuration
-// says (targets.hpp), whatever the choice says of itself.
+// says (core/targets.hpp), whatever the choice says of itself.
 #if defined(DEVEDIZU_AVX2_KERNELS)
 constexpr bool CompilesAvx2Kernels = true;
 #else

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
-#include "arena.hpp"
-#include "compare.hpp"
+#include "arithmetic/runs.hpp"
+#include "arithmetic/subtract.hpp"
+#include "core/arena.hpp"
+#include "core/compare.hpp"
+#include "core/positions.hpp"
 #include "gmp_bits.hpp"
 #include "one_by_one.hpp"
 #include "operands.hpp"
-#include "positions.hpp"
 #include "run_lists.hpp"
-#include "runs.hpp"
-#include "subtract.hpp"
 
 namespace {
 

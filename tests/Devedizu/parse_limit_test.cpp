@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
-#include "halving_count.hpp"
-#include "parse.hpp"
+#include "text/halving_count.hpp"
+#include "text/parse.hpp"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "add.hpp"
-#include "arena.hpp"
-#include "divide.hpp"
+#include "arithmetic/add.hpp"
+#include "arithmetic/divide.hpp"
+#include "arithmetic/runs.hpp"
+#include "arithmetic/subtract.hpp"
+#include "core/arena.hpp"
+#include "core/lists.hpp"
+#include "core/require.hpp"
 #include "kernels/choice.hpp"
-#include "lists.hpp"
-#include "require.hpp"
-#include "runs.hpp"
-#include "subtract.hpp"
 
 namespace {
 

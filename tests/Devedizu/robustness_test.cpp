@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "arithmetic/subtract.hpp"
+#include "core/positions.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/set_operations.hpp"
 #include "one_by_one.hpp"
-#include "positions.hpp"
 #include "running_kernels.hpp"
-#include "subtract.hpp"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "Devedizu/Devedizu.hpp"
+#include "core/positions.hpp"
 #include "kernel_operands.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/set_operations.hpp"
 #include "operands.hpp"
-#include "positions.hpp"
 #include "running_kernels.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Devedizu/integers.hpp"
-#include "lists.hpp"
-#include "runs.hpp"
+#include "arithmetic/runs.hpp"
+#include "core/lists.hpp"
 
 namespace runlists {
 

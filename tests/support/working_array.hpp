@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Devedizu/integers.hpp"
-#include "positions.hpp"
+#include "core/positions.hpp"
 
 namespace workingarrays {
 

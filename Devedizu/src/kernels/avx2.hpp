@@ -1,12 +1,12 @@
 // What the AVX2 kernels share: loads, masks, packed stores, and the merge of 16 entries a step.
 //
 // Included only by the AVX2 kernels' files, and only where the build has
-// them (DEVEDIZU_AVX2_KERNELS, targets.hpp): every routine here is compiled
+// them (DEVEDIZU_AVX2_KERNELS, core/targets.hpp): every routine here is compiled
 // for AVX2 and POPCNT whatever the file's own target, and runs only once the
 // choice (choice.hpp) has found that the processor has both.
 #pragma once
 
-#include "targets.hpp"
+#include "core/targets.hpp"
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 

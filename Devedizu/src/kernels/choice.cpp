@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/require.hpp"
+#include "core/targets.hpp"
 #include "kernels/merge_carry.hpp"
 #include "kernels/set_operations.hpp"
-#include "require.hpp"
-#include "targets.hpp"
 
 namespace Devedizu::kernels {
 

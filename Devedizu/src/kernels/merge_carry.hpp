@@ -2,20 +2,20 @@
 // contract.
 //
 // Each kernel is one routine that gives exactly what the plain steps give:
-// the merge of two canonical lists (add.cpp's Merge) followed by one carry
-// pass over the merged list (add.cpp's FoldCarries). They differ only in how
+// the merge of two canonical lists (arithmetic/add.cpp's Merge) followed by one carry
+// pass over the merged list (arithmetic/add.cpp's FoldCarries). They differ only in how
 // the work is spread over the machine:
 //   - portable (merge_carry_portable.cpp): plain C++, one entry a step;
 //     every build has it.
 //   - avx2 (merge_carry_avx2.cpp): 16 entries a step on 8-lane vectors;
-//     compiled where DEVEDIZU_AVX2_KERNELS is (targets.hpp), and run where
+//     compiled where DEVEDIZU_AVX2_KERNELS is (core/targets.hpp), and run where
 //     the processor has AVX2 and POPCNT. Its steps (merge_carry_avx2.hpp)
 //     make a kernel of two additions at once too (merge_carry_two_avx2.cpp),
 //     whose steps are interleaved; where the portable kernel is chosen, two
 //     of its additions stand for that one (choice.cpp).
 //   - avx512 (merge_carry_avx512.cpp): 32 entries a step on 16-lane
 //     vectors, two steps for each count of where the next one reads;
-//     compiled where DEVEDIZU_AVX512_KERNELS is (targets.hpp), and run where
+//     compiled where DEVEDIZU_AVX512_KERNELS is (core/targets.hpp), and run where
 //     the processor has AVX-512's foundation, byte and word, and vector
 //     length extensions besides what the AVX2 kernel needs. Two of its
 //     additions stand for the kernel of two: one whose links were
@@ -40,7 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lists.hpp"
+#include "core/lists.hpp"
 
 namespace Devedizu::kernels {
 
@@ -48,7 +48,7 @@ using positions::padded;
 using positions::working;
 
 // The contract of every kernel: a + b into out, both inputs non-empty and
-// canonical, with the slack (lists.hpp) after their ends, and left as they
+// canonical, with the slack (core/lists.hpp) after their ends, and left as they
 // were; out has room for a.size() + b.size() entries and the slack, and
 // shares no storage with them. Gives the length of the sum.
 using addition = std::size_t (*)(padded a, padded b, working out);

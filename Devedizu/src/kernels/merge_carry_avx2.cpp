@@ -3,15 +3,15 @@
 // The steps (the merge of 16 entries, the carry pass over them, the tail on
 // sentinels) are merge_carry_avx2.hpp's, shared with the kernel of two
 // additions at once; this one takes them one addition at a time. It gives
-// exactly what the plain steps give (add.cpp's Merge, then FoldCarries); its
+// exactly what the plain steps give (arithmetic/add.cpp's Merge, then FoldCarries); its
 // contract is in merge_carry.hpp.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "core/targets.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/merge_carry.hpp"
-#include "targets.hpp"
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 

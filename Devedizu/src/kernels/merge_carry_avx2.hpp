@@ -3,8 +3,8 @@
 // first entry to its last.
 //
 // Included only by the AVX2 kernels' files, and only where the build has
-// them (DEVEDIZU_AVX2_KERNELS, targets.hpp), like avx2.hpp. The kernels give
-// exactly what the plain steps give (add.cpp's Merge, then FoldCarries);
+// them (DEVEDIZU_AVX2_KERNELS, core/targets.hpp), like avx2.hpp. The kernels give
+// exactly what the plain steps give (arithmetic/add.cpp's Merge, then FoldCarries);
 // their contract is in merge_carry.hpp.
 //
 // The merge, 16 entries a step
@@ -72,7 +72,7 @@
 
 #pragma once
 
-#include "targets.hpp"
+#include "core/targets.hpp"
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 

@@ -1,7 +1,7 @@
 // The AVX-512 kernel of the merge fused with the carry pass: 32 entries a step on 16-lane vectors,
 // two steps per link of the chain that finds where the next step reads.
 //
-// It gives exactly what the plain steps give (add.cpp's Merge, then
+// It gives exactly what the plain steps give (arithmetic/add.cpp's Merge, then
 // FoldCarries); its contract is in merge_carry.hpp. The steps are the AVX2
 // kernel's (merge_carry_avx2.hpp's essay), twice as wide, with what AVX-512
 // adds: comparisons that give their masks in mask registers, masked loads and
@@ -75,9 +75,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/targets.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/merge_carry.hpp"
-#include "targets.hpp"
 
 #if defined(DEVEDIZU_AVX512_KERNELS)
 

@@ -1,11 +1,11 @@
 // The portable kernel of the merge fused with the carry pass: one entry a step, in plain C++.
 //
-// The merge's step and the carry pass's step (steps.hpp) run in one loop,
+// The merge's step and the carry pass's step (core/steps.hpp) run in one loop,
 // whose merged entry goes straight into the carry pass instead of through
 // the merged list: the entry taken is held in a register, and the merged
 // list is never stored and read back. The two chains run side by side: the
 // merge's choice does not wait on the carries, and the merge's step reads
-// each input two entries ahead (steps.hpp's TakeSmaller), so that its chain
+// each input two entries ahead (core/steps.hpp's TakeSmaller), so that its chain
 // from one choice to the next holds no read. Canonical inputs run out at
 // steps known in advance (StepsBeforeEither), so the loop over both has one
 // exit test; what is left of one input then meets the carries one entry at
@@ -29,10 +29,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/positions.hpp"
+#include "core/steps.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/merge_carry.hpp"
-#include "positions.hpp"
-#include "steps.hpp"
 
 namespace Devedizu::kernels {
 

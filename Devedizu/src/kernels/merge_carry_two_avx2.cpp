@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/targets.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/merge_carry.hpp"
-#include "targets.hpp"
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 

@@ -13,7 +13,7 @@
 // The kernels give exactly what that walk gives, one entry a step. They
 // differ only in how the work is spread over the machine:
 //   - portable (set_operations_portable.cpp): plain C++, the walk's step
-//     (steps.hpp's Meet) one entry at a time; every build has it.
+//     (core/steps.hpp's Meet) one entry at a time; every build has it.
 //   - avx2 (set_operations_avx2.cpp): 8 and 16 entries a step on 8-lane
 //     vectors; compiled and run where the addition's AVX2 kernel is.
 // Which one the operations take is choice.hpp's. Every kernel ends in the
@@ -35,7 +35,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "lists.hpp"
+#include "core/lists.hpp"
 
 namespace Devedizu::kernels {
 
@@ -105,7 +105,7 @@ constexpr std::size_t Room(operation op, std::size_t m, std::size_t n) {
 // in ascending order, into out; gives their number. Both inputs are
 // canonical, either may be empty, and both are read only, with no room read
 // after their ends; out shares no storage with them and has room for
-// Room(op, a.size(), b.size()) entries and the slack (lists.hpp) after
+// Room(op, a.size(), b.size()) entries and the slack (core/lists.hpp) after
 // them, which a kernel may write.
 using combination = std::size_t (*)(operation op, bare a, bare b, working out);
 

@@ -36,10 +36,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/positions.hpp"
+#include "core/targets.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/set_operations.hpp"
-#include "positions.hpp"
-#include "targets.hpp"
 
 #if defined(DEVEDIZU_AVX2_KERNELS)
 

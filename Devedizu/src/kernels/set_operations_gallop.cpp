@@ -4,7 +4,7 @@
 // Its cost and its contract are in set_operations.hpp. Unlike the walk, the
 // search here branches: its probes lie far apart in a long list, and a
 // branch that the processor predicts lets it read the next probe while this
-// one is still on its way, where a choice without a branch (positions.hpp)
+// one is still on its way, where a choice without a branch (core/positions.hpp)
 // waits for each. Measured on an AMD EPYC (Zen 3), a thousand entries looked
 // for in a million: about 25 ns an entry with branches, 95 without; for a
 // list 32 to 100 times the shorter, the two are within a tenth. So this file
@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/positions.hpp"
 #include "kernels/set_operations.hpp"
-#include "positions.hpp"
 
 namespace Devedizu::kernels {
 

@@ -1,6 +1,6 @@
 // The portable kernel of the set operations: the plain walk, one entry a step in plain C++.
 //
-// The walk (set_operations.hpp's essay) takes steps.hpp's Meet, which reads
+// The walk (set_operations.hpp's essay) takes core/steps.hpp's Meet, which reads
 // the entry after each head ahead of its choice, so it runs while both
 // inputs have two entries or more left and needs no room after their ends.
 // Then one input has its last entry left, and that entry meets the rest of
@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/steps.hpp"
 #include "kernels/choice.hpp"
 #include "kernels/set_operations.hpp"
-#include "steps.hpp"
 
 namespace Devedizu::kernels {
 
