@@ -385,11 +385,10 @@ std::int64_t NextShift(const integers& r, const integers& b) {
 }
 
 // Up to `steps` of the division of a by b over entries, each subtraction of the lined-up divisor
-// in the remainder's own storage held to GMP's R - D, and the entries it leaves below D's lowest
+// in the working remainder held to GMP's R - D, and the entries it leaves below D's lowest
 // position, which the next step starts from, counted. The working numbers are made as the
 // subtraction's contract asks: the divisor's lowest position in front of its complement over its
-// own span and one above it, and the remainder in room for twice the divisor's span more than its
-// own entries.
+// own span and one above it, and the remainder of a division of a by b.
 void StepOverEntries(const integers& a, const integers& b, int steps) {
   Devedizu::arena::frame f;
   const positions::working divisor = positions::CopyInto(f, b);
@@ -399,19 +398,16 @@ void StepOverEntries(const integers& a, const integers& b, int steps) {
   twos[0] = b.front();
   const std::size_t zeros =
       positions::ComplementInto(divisor, b.front(), b.back() + 1, twos.from(1));
-  const positions::working storage = positions::Working(f, a.size() + 2 * span + positions::Slack);
-  std::copy(a.begin(), a.end(), storage.data());
-  positions::remainder rest = {storage.data(), a.size(), a.size(), storage.size()};
+  positions::remainder rest = positions::RemainderFor(f, a, b);
   for (int step = 0; step < steps; ++step) {
-    const integers r(rest.entries, rest.entries + rest.length);
+    const integers r = positions::RemainderEntries(rest);
     if (Devedizu::LessBits(r, b)) return;
     const std::int64_t shift = NextShift(r, b);
     const integers d = MovedBy(b, shift);
     positions::SubtractLinedUp(f, rest,
                                {divisor, twos.first(1 + zeros), static_cast<std::int32_t>(shift)});
     const integers expected = GmpDifference(r, d);
-    ASSERT_EQ(integers(rest.entries, rest.entries + rest.length), expected)
-        << "entries, step " << step;
+    ASSERT_EQ(positions::RemainderEntries(rest), expected) << "entries, step " << step;
     const auto below = static_cast<std::size_t>(std::count_if(
         expected.begin(), expected.end(), [&](std::int32_t p) { return p < d.front(); }));
     ASSERT_EQ(rest.below, below) << "entries, step " << step;
@@ -468,6 +464,29 @@ TEST(DivisionSteps, EachLinedUpSubtractionGivesTheDifferenceAtItsEdges) {
     SCOPED_TRACE(e.name);
     ASSERT_NO_FATAL_FAILURE(StepOverEntries(e.r, e.b, 1));
     ASSERT_NO_FATAL_FAILURE(StepOverRuns(e.r, e.b, 1));
+  }
+  // Quotients with a long gap: after the step of 2^1000 the next shift is hundreds of positions
+  // lower, and the part of the remainder from its lowest position up takes in hundreds of the
+  // dividend's entries at once, more than the room left before it: into a part left empty
+  // (b * (2^1000 + 1), plus 1 or less 1), and in front of one entry left at 2^1000, which the
+  // part's buffer must move up for them.
+  Random random(47);
+  integers dense(300), run;
+  for (std::size_t k = 0; k < dense.size(); ++k)
+    dense[k] = static_cast<std::int32_t>(k);
+  for (std::int32_t k = 300; k < 1000; ++k)
+    run.push_back(k);
+  for (int i = 0; i < 6; ++i) {
+    const integers b = i == 0 ? dense : testoperands::CoinTosses(random, 600);
+    const integers a = Devedizu::AddBits(Devedizu::ShiftUpBits(b, 1000), b);
+    SCOPED_TRACE("a divisor of " + std::to_string(b.size()) + " entries");
+    ASSERT_NO_FATAL_FAILURE(StepOverEntries(a, b, 4));
+    ASSERT_NO_FATAL_FAILURE(StepOverEntries(Devedizu::AddBits(a, {0}), b, 4));
+    ASSERT_NO_FATAL_FAILURE(StepOverEntries(Devedizu::SubtractBits(a, {0}), b, 4));
+    if (i > 0) {
+      const integers ahead = Devedizu::AddBits(Devedizu::ShiftUpBits(b, 1000), {1000});
+      ASSERT_NO_FATAL_FAILURE(StepOverEntries(Devedizu::AddBits(ahead, run), b, 4));
+    }
   }
 }
 

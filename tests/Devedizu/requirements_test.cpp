@@ -119,11 +119,13 @@ TEST(RequirementsDeathTest, TheInnerRoutinesCheckTheirOwn) {
       {"a division's step whose remainder has too little room",
        [] {
          Devedizu::arena::frame f;
-         // R = {0, ..., 7} less D = {1, 2}: room only for R itself.
+         // R = {0, ..., 7} less D = {1, 2}: buffers with room for two entries, where the part
+         // from D's lowest up has seven.
          static std::int32_t rest[8 + Slack] = {0, 1, 2, 3, 4, 5, 6, 7};
+         static std::int32_t buffers[2 * (2 + Slack)] = {};
          static std::int32_t divisor[2 + Slack] = {0, 1};
          static std::int32_t twos[2 + Slack] = {0, 2};
-         positions::remainder r = {rest, 8, 8, 8};
+         positions::remainder r = {rest, 8, buffers, 0, buffers, buffers + 2 + Slack, 0, 2};
          positions::SubtractLinedUp(f, r, {padded(divisor, 2), padded(twos, 2), 1});
        }},
       {"the runs of no entries",

@@ -26,9 +26,12 @@
 // The steps D4 to D7 are one loop over the division's working numbers in
 // either of two layouts, which give the same lists:
 //   - as entries (core/positions.hpp), the layout of the battery's numbers. On
-//     canonical operands the remainder is worked on in place
-//     (SubtractLinedUp, below); operands that break the invariant take the
-//     general subtraction, whose remainder is kept in an array of its own.
+//     canonical operands the dividend's entries stay where they are, and
+//     each subtraction writes only the remainder's part from the lined-up
+//     divisor's lowest position up (SubtractLinedUp, below); nor is the
+//     lined-up divisor itself written out. Operands that break the
+//     invariant take the general subtraction, whose remainder is kept in an
+//     array of its own.
 //   - as runs of consecutive 1-bits (runs.hpp), for a divisor whose span is
 //     much wider than its entries (subtract.hpp's RunsPay): the complement
 //     of a lined-up divisor is then a few runs where as entries it would be
@@ -42,8 +45,9 @@
 //     pay (RunsPay over the divisor's span).
 //
 // The working arrays come from the thread's arena (core/arena.hpp), with the slack
-// after each; each subtraction's scratch comes from a frame of its own that
-// the next one takes again, and the shifts of the quotient are gathered in
+// after each; a subtraction over runs takes its scratch from a frame of its
+// own that the next one takes again, one over entries takes none, and the
+// shifts of the quotient are gathered in
 // the division's frame, which grows them as they come: the bound of the
 // quotient's bits can be far above their number (2^n / 1 has one). So once
 // the storage has grown, a division of canonical operands allocates only the
@@ -86,20 +90,22 @@ namespace {
 //   - Below lo, R + (C + 2^lo) is R: C + 2^lo has no entry there, and a
 //     carry only goes up. The merge takes R's entries below lo first and the
 //     carry pass leaves them where they are, so only the part from lo up is
-//     merged, from a copy, and the sum written over it in R's own storage.
+//     merged, and its sum is that part of the next remainder. The part lies
+//     in one of two buffers and the sum goes into the other, which then
+//     holds the part (divide.hpp's remainder): no copy is made of it. Each
+//     step's lo lies below the one before, and R's entries from the new lo
+//     up to the old one, which lay below that, go in front of the part
+//     first, into room left free there: a few entries most often, as many
+//     as the positions that the shift went down by at most.
 // Over runs the same holds run for run: C is B's gaps shifted, and R's runs
 // that end below lo stay as they are.
 
-// R - D as entries: the remainder, the lined-up divisor, D's lowest
-// position lo and R's highest T, and R's part from lo up, `changing`
-// entries from rest.below, and its copy.
+// R - D as entries: the remainder, whose part holds its entries from lo
+// up, the lined-up divisor, and R's highest position T.
 struct linedentries {
   remainder& rest;
   const linedup& d;
-  std::int32_t lo;
   std::int32_t top;
-  std::size_t changing;
-  std::int32_t* part;
 };
 
 // C, read by the kernel with the shift added: the divisor's complement over
@@ -118,20 +124,42 @@ inline kernels::shifted PlusLowest(arena::frame& /*f*/, const linedentries& s,
   return {s.d.divisorTwos.first(1 + complement.list.size()), complement.by};
 }
 
-// R's part from lo up, copied, plus C + 2^lo, written over the part in R's
-// own storage.
-inline working PlusLarger(arena::frame& f, linedentries& s, kernels::shifted twos) {
-  std::int32_t* const from = s.rest.entries + s.rest.below;
-  s.part = Working(f, s.changing).data();
-  CopyEntries(from, s.changing, s.part);
-  DEVEDIZU_REQUIRE(s.rest.below + s.changing + twos.list.size() <= s.rest.room);
-  const working sum(from, s.changing + twos.list.size());
-  return sum.first(AddShiftedInto(padded(s.part, s.changing), twos, sum));
+// R's part from lo up plus C + 2^lo, into the spare buffer.
+inline working PlusLarger(arena::frame& /*f*/, const linedentries& s, kernels::shifted twos) {
+  const remainder& r = s.rest;
+  DEVEDIZU_REQUIRE(r.headroom + r.length + twos.list.size() <= r.room);
+  const working sum(r.spare + r.headroom, r.length + twos.list.size());
+  return sum.first(AddShiftedInto(padded(r.part, r.length), twos, sum));
 }
 
-// The sum is 2^(T + 1) + (the new remainder's part from lo up).
+// The sum is 2^(T + 1) + (the new remainder's part from lo up), and its
+// buffer now holds the part.
 inline void DropTop(linedentries& s, working sum) {
-  s.rest.length = s.rest.below + sum.size() - 1;
+  remainder& r = s.rest;
+  r.part = sum.data();
+  r.length = sum.size() - 1;
+  std::swap(r.holding, r.spare);
+}
+
+// The entries of low from lo up put in front of the part: into the room
+// before it, or with the part moved up first where that room is too small,
+// within its buffer, which holds them all (RemainderFor).
+void TakeInFrom(remainder& r, std::int32_t lo) {
+  std::size_t from = r.below;
+  while (from > 0 && r.low[from - 1] >= lo)
+    --from;
+  const std::size_t joining = r.below - from;
+  if (joining == 0) return;
+  if (static_cast<std::size_t>(r.part - r.holding) < joining) {
+    DEVEDIZU_REQUIRE(joining + r.length <= r.room);
+    std::int32_t* const moved = r.holding + joining;
+    CopyEntries(r.part, r.length, moved);
+    r.part = moved;
+  }
+  r.part -= joining;
+  r.length += joining;
+  r.below = from;
+  CopyEntries(r.low + from, joining, r.part);
 }
 
 // R - D as runs: the remainder, the lined-up divisor, lo and T, and the
@@ -183,21 +211,40 @@ void DropTop(linedruns& s, std::span<run> sum) {
 
 }  // namespace
 
+// The division's working remainder; its contract is in divide.hpp.
+remainder RemainderFor(arena::frame& f, bare a, bare b) {
+  // The most entries of R from lo up: the positions from lo to T, where T
+  // lies at D's top or one above; and C + 2^lo has no more. So the sum has
+  // at most twice as many, and the part it leaves fits in what the buffer
+  // holds after the headroom. Most steps take in a few entries, one where
+  // the shift went down by two positions in a dividend of about one entry
+  // every two positions; the headroom takes in dozens, and a step that
+  // takes in more moves the part first (TakeInFrom).
+  constexpr std::size_t Headroom = 64;
+  const auto span = static_cast<std::size_t>(b.back() - b.front()) + 2;
+  const std::size_t room = Headroom + 2 * span;
+  std::int32_t* const buffers = arena::Take<std::int32_t>(f, 2 * (room + Slack));
+  return {a.data(), a.size(), buffers + Headroom, 0, buffers, buffers + room + Slack,
+          Headroom, room};
+}
+
+integers RemainderEntries(const remainder& rest) {
+  integers entries;
+  entries.reserve(rest.below + rest.length);
+  entries.assign(rest.low, rest.low + rest.below);
+  entries.insert(entries.end(), rest.part, rest.part + rest.length);
+  return entries;
+}
+
 // The division's subtraction; its contract is in divide.hpp.
 void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d) {
-  std::int32_t* const r = rest.entries;
-  if (compare::EqualShifted({r, rest.length}, d.divisor, d.shift)) {
+  TakeInFrom(rest, d.divisor.front() + d.shift);
+  if (rest.below == 0 && compare::EqualShifted({rest.part, rest.length}, d.divisor, d.shift)) {
     rest.length = 0;
-    rest.below = 0;
     return;
   }
-  const std::int32_t lo = d.divisor.front() + d.shift;
-  // The entries below lo are the last of those below the previous lo.
-  while (rest.below > 0 && r[rest.below - 1] >= lo)
-    --rest.below;
-  arena::frame step(f);
-  linedentries s = {rest, d, lo, r[rest.length - 1], rest.length - rest.below, nullptr};
-  SubtractByComplement(step, s);
+  linedentries s = {rest, d, rest.part[rest.length - 1]};
+  SubtractByComplement(f, s);
 }
 
 std::size_t RunRemainderRoom(std::size_t restRuns, std::size_t divisorRuns) {
@@ -236,12 +283,15 @@ struct entrywork {
   std::int64_t shift;
 };
 
-std::span<const std::int32_t> Remainder(const entrywork& w) {
-  return {w.rest.entries, w.rest.length};
+// R <=> B * 2^shift, from the top: the part's entries, then low's.
+std::strong_ordering OrderLined(const entrywork& w, std::int64_t shift) {
+  const remainder& r = w.rest;
+  return compare::OrderShifted({r.low, r.below}, {r.part, r.length}, w.divisor,
+                               static_cast<std::int32_t>(shift));
 }
 
 bool RemainderBelowDivisor(const entrywork& w) {
-  return compare::Less(Remainder(w), w.divisor);
+  return std::is_lt(OrderLined(w, 0));
 }
 
 bool KeepsLayout(const entrywork& /*w*/) {
@@ -249,7 +299,8 @@ bool KeepsLayout(const entrywork& /*w*/) {
 }
 
 std::int32_t RemainderTop(const entrywork& w) {
-  return w.rest.entries[w.rest.length - 1];
+  const remainder& r = w.rest;
+  return r.length > 0 ? r.part[r.length - 1] : r.low[r.below - 1];
 }
 
 std::int32_t DivisorTop(const entrywork& w) {
@@ -263,25 +314,21 @@ void LineUp(entrywork& w, std::int64_t shift) {
 // The compare from the top ends at the first entry that differs, most often
 // one of the first few: of a full shifted copy of B, it would read no more.
 bool RemainderBelowLined(const entrywork& w) {
-  return std::is_lt(compare::OrderShifted(Remainder(w), w.divisor, w.shift));
+  return std::is_lt(OrderLined(w, w.shift));
 }
 
 void SubtractLined(arena::frame& f, entrywork& w, std::int64_t shift) {
   SubtractLinedUp(f, w.rest, {w.divisor, w.divisorTwos, static_cast<std::int32_t>(shift)});
 }
 
-// D2 and D3 as entries, for the canonical remainder `a`.
-entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const integers& b) {
+// D2 and D3 as entries, for the canonical remainder `a`, which must stay as
+// it is while w is worked on.
+entrywork EntriesOf(arena::frame& call, bare a, const integers& b) {
   entrywork w;
   w.divisor = CopyInto(call, b);
   w.shift = 0;
-  // The remainder is worked on in place, in storage with room for what
-  // SubtractLinedUp may write: the entries below a lined-up divisor are the
-  // dividend's own, and the rest spans no more than the divisor.
+  w.rest = RemainderFor(call, a, b);
   const auto span = static_cast<std::size_t>(w.divisor.back() - w.divisor.front()) + 2;
-  const working rest = Working(call, a.size() + 2 * span + Slack);
-  w.rest = {rest.data(), a.size(), a.size(), rest.size()};
-  CopyEntries(a.data(), a.size(), w.rest.entries);
   // D3. The divisor's complement over its own span and one above it, with
   // its lowest in front, made once: each lined-up divisor's C + 2^lo is a
   // prefix of it, shifted.
@@ -294,7 +341,7 @@ entrywork EntriesOf(arena::frame& call, std::span<const std::int32_t> a, const i
 }
 
 integers RemainderOf(const entrywork& w) {
-  return integers(w.rest.entries, w.rest.entries + w.rest.length);
+  return RemainderEntries(w.rest);
 }
 
 // ---- The working numbers of the general path ---------------------------------
@@ -523,19 +570,19 @@ void DivideHeld(const integers& a, const integers& b, integers& quotient, intege
       operands == form::canonical &&
       OverRuns(held, static_cast<std::size_t>(std::int64_t{b.back()} - b.front() + 1), b.size());
   q.entries = arena::Take<std::int32_t>(call, q.room);
-  std::span<const std::int32_t> rest = a;
   if (overRuns) {
     runwork w = RunsOf(call, a, b, held);
     ShiftAndSubtract(call, w, q);
-    rest = EntriesOfRuns(call, Remainder(w));
+    const std::span<const std::int32_t> rest = EntriesOfRuns(call, Remainder(w));
     if (!KeepsLayout(w) && !RemainderBelowDivisor(w) && q.count < q.most) {
       entrywork onward = EntriesOf(call, rest, b);
       ShiftAndSubtract(call, onward, q);
-      rest = Remainder(onward);
+      newRemainder = RemainderOf(onward);
+    } else {
+      newRemainder.assign(rest.begin(), rest.end());
     }
-    newRemainder.assign(rest.begin(), rest.end());
   } else if (operands == form::canonical) {
-    entrywork w = EntriesOf(call, rest, b);
+    entrywork w = EntriesOf(call, a, b);
     ShiftAndSubtract(call, w, q);
     newRemainder = RemainderOf(w);
   } else {

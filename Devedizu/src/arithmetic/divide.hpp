@@ -14,20 +14,36 @@
 
 namespace Devedizu::positions {
 
-// The division's working remainder, canonical: entries[0..length), in
-// storage with room for `room` entries, enough for what a subtraction may
-// write into it (the entries below the lined-up divisor are the remainder's
-// own, and the rest spans no more than twice the divisor; see
-// SubtractLinedUp). `below` counts leading entries that take in every entry
-// below the next lined-up divisor's lowest position: the division's steps
-// lower that position from one to the next, and `length` will do before the
-// first.
+// The division's working remainder R, canonical, in two pieces whose
+// entries together are R's: low[0..below), the dividend's own entries below
+// the last lined-up divisor's lowest position, which no step writes; and
+// part[0..length), the rest, which each step replaces by its sum. The part
+// lies in one of two buffers of `room` entries and the slack, `holding`, at
+// least `headroom` entries in while no step has written it; each step's
+// sum goes into the other, `spare`, `headroom` entries in, and the two then
+// change places, so that no step copies the part it merges. The steps lower
+// the lined-up divisor's lowest position from one to the next: the entries
+// of `low` that a step's position takes in go in front of the part, into
+// the headroom while it has room for them (SubtractLinedUp).
 struct remainder {
-  std::int32_t* entries;
-  std::size_t length;
+  const std::int32_t* low;
   std::size_t below;
+  std::int32_t* part;
+  std::size_t length;
+  std::int32_t* holding;
+  std::int32_t* spare;
+  std::size_t headroom;
   std::size_t room;
 };
+
+// The working remainder of a division of the canonical a by the canonical
+// b: all of a in `low`, where it is read as it stands and must stay while
+// the remainder is worked on, and the two buffers, from f, with room for
+// what a step writes (SubtractLinedUp).
+remainder RemainderFor(arena::frame& f, bare a, bare b);
+
+// The entries of the working remainder rest, as one list.
+integers RemainderEntries(const remainder& rest);
 
 // The division's lined-up divisor D = B * 2^shift for a canonical divisor B,
 // which is never written out: B, B's lowest position followed by B's
@@ -40,12 +56,12 @@ struct linedup {
   std::int32_t shift;
 };
 
-// The division's subtraction R - D, in place, for D <= R: rest has room for
-// the entries of R below D's lowest position, plus twice the span from there
-// to R's highest and two blocks. Afterwards rest holds R - D, the list that
-// SubtractUsingUp gives, and `below` the number of its entries below D's
-// lowest position, which R - D keeps as they were. The scratch comes from a
-// frame of its own inside f.
+// The division's subtraction R - D, for D <= R, where rest is a working
+// remainder of a division by d's divisor (RemainderFor): afterwards rest
+// holds R - D, the list that SubtractUsingUp gives, `below` the number of
+// its entries below D's lowest position, which R - D keeps as they were,
+// and the part its entries from there up. It takes no scratch: f is handed
+// to the subtraction's steps, which take nothing from it.
 void SubtractLinedUp(arena::frame& f, remainder& rest, const linedup& d);
 
 // The division's working remainder as runs (runs.hpp): runs[0..count), in

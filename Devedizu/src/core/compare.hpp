@@ -39,6 +39,21 @@ inline std::strong_ordering OrderShifted(list a, list b, std::int32_t by) {
   }
 }
 
+// The same where a is held in two pieces whose entries together are a's,
+// `lower` and then `upper`: from the top, upper's entries, then lower's.
+inline std::strong_ordering OrderShifted(list lower, list upper, list b, std::int32_t by) {
+  auto i = upper.size();
+  auto j = b.size();
+  while (i > 0 && j > 0) {
+    --i;
+    --j;
+    const std::int32_t shifted = b[j] + by;
+    if (upper[i] != shifted) return upper[i] <=> shifted;
+  }
+  if (j == 0) return (i != 0 || !lower.empty()) <=> false;
+  return OrderShifted(lower, b.first(j), by);
+}
+
 // True exactly when a < b as numbers (Order).
 inline bool Less(list a, list b) {
   return std::is_lt(Order(a, b));
