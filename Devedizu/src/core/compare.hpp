@@ -10,23 +10,11 @@ namespace Devedizu::compare {
 
 using list = std::span<const std::int32_t>;
 
-// a <=> b as numbers, by a walk from the top: the first pair that differs,
-// or the array that runs out first, decides; when both run out together the
-// arrays hold the same entries.
-inline std::strong_ordering Order(list a, list b) {
-  auto i = a.size();
-  auto j = b.size();
-  for (;;) {
-    if (i == 0 || j == 0) return (i != 0) <=> (j != 0);
-    --i;
-    --j;
-    if (a[i] != b[j]) return a[i] <=> b[j];
-  }
-}
-
 // a <=> b * 2^by as numbers, for canonical lists whose every entry of b plus
-// `by` is a position: Order's walk, with `by` added to each entry of b as it
-// is read, so that no shifted copy of b is written.
+// `by` is a position, by a walk from the top: the first pair that differs,
+// or the array that runs out first, decides; when both run out together the
+// arrays hold the same entries. `by` is added to each entry of b as it is
+// read, so that no shifted copy of b is written.
 inline std::strong_ordering OrderShifted(list a, list b, std::int32_t by) {
   auto i = a.size();
   auto j = b.size();
@@ -52,6 +40,11 @@ inline std::strong_ordering OrderShifted(list lower, list upper, list b, std::in
   }
   if (j == 0) return (i != 0 || !lower.empty()) <=> false;
   return OrderShifted(lower, b.first(j), by);
+}
+
+// a <=> b as numbers: the first walk, with nothing added.
+inline std::strong_ordering Order(list a, list b) {
+  return OrderShifted(a, b, 0);
 }
 
 // True exactly when a < b as numbers (Order).
