@@ -76,6 +76,7 @@ struct shifted {
     return padded(entries, length);
   }
 };
+static_assert(sizeof(shifted) <= 2 * sizeof(void*), "a shifted list goes in two registers");
 
 // The contract of every kernel's addition of a shifted list: a + b.list() *
 // 2^b.by into out, under the contract above, where the entries that b stands
