@@ -22,8 +22,20 @@
 // there. The merge then reads it as a list that stands as it is, whose read
 // ahead is a load that the step's conditional moves take as they are. With
 // the shift added in the read instead, that read was a load and an addition,
-// which the chain from one step to the next waited on: the battery took 6 %
-// longer than with the copy (on an AMD EPYC, Zen 5).
+// which the chain from one step to the next waited on: the battery took 7 %
+// longer than with the copy with GCC, and 2.4 times as long with Clang, whose
+// cmov conversion made that loop's choices branches (on an AMD EPYC, Zen 5).
+//
+// The loop is near its limit on two counts at once: the chain from one
+// choice through the index, the read two ahead and two conditional moves to
+// the choice three steps on takes about as long as the sixteen integer
+// operations of three steps take the six units that run them (Zen 5). Two
+// operations more a step that wait on nothing cost 1.5 %. Two halves of
+// the merged list, cut where no carry crosses and their steps interleaved
+// so that each chain runs while the other waits, hold twice the values:
+// they did not fit x86-64's registers, and Clang's loop that spilled them
+// took 27 % longer with one entry of each input held ahead, three times as
+// long with two.
 
 #include <algorithm>
 #include <cstddef>
