@@ -41,6 +41,7 @@
 #include <cstdint>
 
 #include "core/lists.hpp"
+#include "core/require.hpp"
 
 namespace Devedizu::kernels {
 
@@ -72,7 +73,9 @@ struct shifted {
   std::uint32_t by;
 
   shifted(padded from, std::uint32_t added)
-      : entries(from.data()), length(static_cast<std::uint32_t>(from.size())), by(added) {}
+      : entries(from.data()), length(static_cast<std::uint32_t>(from.size())), by(added) {
+    DEVEDIZU_REQUIRE(from.size() <= UINT32_MAX);
+  }
   padded list() const {
     return padded(entries, length);
   }
