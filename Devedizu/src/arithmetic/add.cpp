@@ -175,7 +175,7 @@ std::size_t AddInto(padded a, padded b, working out) {
 }
 
 std::size_t AddShiftedInto(padded a, kernels::shifted b, working out) {
-  const std::size_t m = a.size(), n = b.list.size();
+  const std::size_t m = a.size(), n = b.list().size();
   DEVEDIZU_REQUIRE(out.size() >= m + n);
   if (n == 0) {
     CopyEntries(a.data(), m, out.data());
@@ -183,7 +183,7 @@ std::size_t AddShiftedInto(padded a, kernels::shifted b, working out) {
   }
   if (m == 0) {
     for (std::size_t k = 0; k < n; ++k)
-      out[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list[k]) + b.by);
+      out[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list()[k]) + b.by);
     return n;
   }
   return kernels::MergeAndCarryShifted(a, b, out);

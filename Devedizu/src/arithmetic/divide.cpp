@@ -121,14 +121,14 @@ inline kernels::shifted ComplementOf(arena::frame& /*f*/, const linedentries& s)
 // shifted to lo.
 inline kernels::shifted PlusLowest(arena::frame& /*f*/, const linedentries& s,
                                    kernels::shifted complement) {
-  return {s.d.divisorTwos.first(1 + complement.list.size()), complement.by};
+  return {s.d.divisorTwos.first(1 + complement.list().size()), complement.by};
 }
 
 // R's part from lo up plus C + 2^lo, into the spare buffer.
 inline working PlusLarger(arena::frame& /*f*/, const linedentries& s, kernels::shifted twos) {
   const remainder& r = s.rest;
-  DEVEDIZU_REQUIRE(r.headroom + r.length + twos.list.size() <= r.room);
-  const working sum(r.spare + r.headroom, r.length + twos.list.size());
+  DEVEDIZU_REQUIRE(r.headroom + r.length + twos.list().size() <= r.room);
+  const working sum(r.spare + r.headroom, r.length + twos.list().size());
   return sum.first(AddShiftedInto(padded(r.part, r.length), twos, sum));
 }
 

@@ -175,7 +175,7 @@ std::size_t MergeAndCarry(padded a, padded b, working out) {
 }
 
 std::size_t MergeAndCarryShifted(padded a, shifted b, working out) {
-  DEVEDIZU_REQUIRE(!a.empty() && !b.list.empty() && out.size() >= a.size() + b.list.size());
+  DEVEDIZU_REQUIRE(!a.empty() && !b.list().empty() && out.size() >= a.size() + b.list().size());
   return ChosenRow().addShifted(a, b, out);
 }
 

@@ -41,6 +41,7 @@
 #include <cstdint>
 
 #include "core/lists.hpp"
+#include "core/require.hpp"
 
 namespace Devedizu::kernels {
 
@@ -55,15 +56,35 @@ using addition = std::size_t (*)(padded a, padded b, working out);
 
 // A list read with `by` added to each of its entries: the number list * 2^by,
 // which a kernel adds as it reads the list, without a shifted copy written
-// first. Past the list's end its slack is read as the list's own is.
+// first. Past the list's end its slack is read as the list's own is. Its
+// entries shifted are canonical (below), so that there are at most 2^31
+// of them, and the length is held in 32 bits: the whole is then 16 bytes,
+// which the calling conventions of Linux on x86-64 and of 64-bit ARM pass in
+// two registers (Windows on x86-64 passes it by address, as it did at 24
+// bytes). At 24 bytes it was passed in memory, and each call from the
+// division's step down to the kernel wrote it in pieces and read it back
+// whole, a load that waits until the pieces have left for the cache: the
+// battery's pass takes 3 to 5 % less time in registers with the AVX2 and
+// AVX-512 kernels and with GCC's portable one, 1 % less with Clang's (on an
+// AMD EPYC, Zen 5).
 struct shifted {
-  padded list;
+  const std::int32_t* entries;
+  std::uint32_t length;
   std::uint32_t by;
-};
 
-// The contract of every kernel's addition of a shifted list: a + b.list *
+  shifted(padded from, std::uint32_t added)
+      : entries(from.data()), length(static_cast<std::uint32_t>(from.size())), by(added) {
+    DEVEDIZU_REQUIRE(from.size() <= UINT32_MAX);
+  }
+  padded list() const {
+    return padded(entries, length);
+  }
+};
+static_assert(sizeof(shifted) <= 16, "a shifted list fits two 64-bit registers");
+
+// The contract of every kernel's addition of a shifted list: a + b.list() *
 // 2^b.by into out, under the contract above, where the entries that b stands
-// for (each of b.list plus b.by, modulo 2^32) are canonical; b.list itself
+// for (each of b.list() plus b.by, modulo 2^32) are canonical; b.list() itself
 // is left as it was. It gives what the addition gives with those entries
 // written out.
 using shiftedaddition = std::size_t (*)(padded a, shifted b, working out);

@@ -28,7 +28,7 @@ std::size_t MergeAndCarryAvx2(padded a, padded b, working out) {
 DEVEDIZU_AVX2
 std::size_t MergeAndCarryShiftedAvx2(padded a, shifted b, working out) {
   CountCall(kernel::avx2);
-  return avx2::Finish(avx2::Start({a, b.list, out}, b.by));
+  return avx2::Finish(avx2::Start({a, b.list(), out}, b.by));
 }
 
 }  // namespace Devedizu::kernels

@@ -231,8 +231,8 @@ DEVEDIZU_AVX2_STEP inline std::array<sixteen, 2> Link(const std::int32_t* a, con
 // wait on, and written first, the merge starts while that chain runs
 // instead of after it.
 DEVEDIZU_AVX2_STEP inline void Steps(padded a, shifted b, cursor& at, pass& s, std::int32_t* out) {
-  const std::size_t m = a.size(), n = b.list.size();
-  const std::int32_t* const y = b.list.data();
+  const std::size_t m = a.size(), n = b.list().size();
+  const std::int32_t* const y = b.list().data();
   const __m256i by = _mm256_set1_epi32(static_cast<int>(b.by));
   while (at.i + 32 <= m && at.j + 32 <= n) {
     const std::array<sixteen, 2> two = Link(a.data(), y, by, at);
@@ -328,7 +328,7 @@ DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
   const padded a = x.in.a;
   const shifted b = {x.in.b, x.by};
   std::int32_t* const out = x.in.out.data();
-  const std::size_t m = a.size(), n = b.list.size();
+  const std::size_t m = a.size(), n = b.list().size();
   const __m256i none = _mm256_setzero_si256();
   const __m256i by = _mm256_set1_epi32(static_cast<int>(b.by));
   cursor at = x.at;
@@ -337,13 +337,13 @@ DEVEDIZU_AVX2_STEP inline std::size_t Finish(underway x) {
   while (at.i < m && at.j < n) {
     const std::size_t left = (m - at.i) + (n - at.j);
     const sixteen fromA = ReadLeft(a.data() + at.i, m - at.i, none);
-    const sixteen fromB = ReadLeft(b.list.data() + at.j, n - at.j, by);
+    const sixteen fromB = ReadLeft(b.list().data() + at.j, n - at.j, by);
     const sixteen merged = avx2::SortPaired(avx2::TakeSixteen(fromA, fromB, at));
     if (left < 16) return Last(merged, left, s, out);
     FoldSixteen(merged, s, out);
   }
   const auto last = static_cast<std::uint32_t>(_mm256_extract_epi32(s.before, 7));
-  return MergeAndCarryFrom(a.from(at.i), {b.list.from(at.j), b.by}, out, s.r, last + s.carry);
+  return MergeAndCarryFrom(a.from(at.i), {b.list().from(at.j), b.by}, out, s.r, last + s.carry);
 }
 
 }  // namespace Devedizu::kernels::avx2

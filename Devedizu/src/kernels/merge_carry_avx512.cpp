@@ -329,9 +329,9 @@ DEVEDIZU_AVX512_STEP inline std::array<thirtytwo, 2> Link(const std::int32_t* a,
 // addition in its reads.
 DEVEDIZU_AVX512_STEP inline std::size_t Add(padded a, shifted b, working out) {
   const std::int32_t* const x = a.data();
-  const std::int32_t* const y = b.list.data();
+  const std::int32_t* const y = b.list().data();
   std::int32_t* const sum = out.data();
-  const std::size_t m = a.size(), n = b.list.size();
+  const std::size_t m = a.size(), n = b.list().size();
   const __m512i none = _mm512_setzero_si512();
   const __m512i by = _mm512_set1_epi32(static_cast<int>(b.by));
   // The first entry taken is the first top, as in the scalar path.
@@ -369,7 +369,7 @@ DEVEDIZU_AVX512_STEP inline std::size_t Add(padded a, shifted b, working out) {
   }
   const auto last =
       static_cast<std::uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(s.before, 3), 3));
-  return MergeAndCarryFrom(a.from(at.i), {b.list.from(at.j), b.by}, sum, s.r,
+  return MergeAndCarryFrom(a.from(at.i), {b.list().from(at.j), b.by}, sum, s.r,
                            last + static_cast<std::uint32_t>(s.carry));
 }
 

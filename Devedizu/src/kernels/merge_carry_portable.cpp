@@ -22,8 +22,20 @@
 // there. The merge then reads it as a list that stands as it is, whose read
 // ahead is a load that the step's conditional moves take as they are. With
 // the shift added in the read instead, that read was a load and an addition,
-// which the chain from one step to the next waited on: the battery took 6 %
-// longer than with the copy (on an AMD EPYC, Zen 5).
+// which the chain from one step to the next waited on: the battery took 7 %
+// longer than with the copy with GCC, and 2.4 times as long with Clang, whose
+// cmov conversion made that loop's choices branches (on an AMD EPYC, Zen 5).
+//
+// The loop is near its limit on two counts at once: the chain from one
+// choice through the index, the read two ahead and two conditional moves to
+// the choice three steps on takes about as long as the sixteen integer
+// operations of three steps take the six units that run them (Zen 5). Two
+// operations more a step that wait on nothing cost 1.5 %. Two halves of
+// the merged list, cut where no carry crosses and their steps interleaved
+// so that each chain runs while the other waits, hold twice the values:
+// they did not fit x86-64's registers, and Clang's loop that spilled them
+// took 27 % longer with one entry of each input held ahead, three times as
+// long with two.
 
 #include <algorithm>
 #include <cstddef>
@@ -44,11 +56,11 @@ namespace {
 // count against them are few: the two inputs of a subtraction's addition end
 // close together.
 std::size_t StepsBeforeEither(padded a, shifted b) {
-  const std::size_t m = a.size(), n = b.list.size();
+  const std::size_t m = a.size(), n = b.list().size();
   const auto aLast = static_cast<std::uint32_t>(a[m - 1]);
-  const std::uint32_t bLast = steps::ReadShifted(b.list.data(), n - 1, b.by);
+  const std::uint32_t bLast = steps::ReadShifted(b.list().data(), n - 1, b.by);
   std::size_t bBelowLast = n;
-  while (bBelowLast > 0 && steps::ReadShifted(b.list.data(), bBelowLast - 1, b.by) >= aLast)
+  while (bBelowLast > 0 && steps::ReadShifted(b.list().data(), bBelowLast - 1, b.by) >= aLast)
     --bBelowLast;
   std::size_t aUpToLast = static_cast<std::uint32_t>(a[0]) > bLast ? 0 : m;
   while (aUpToLast > 0 && static_cast<std::uint32_t>(a[aUpToLast - 1]) > bLast)
@@ -62,8 +74,8 @@ std::size_t StepsBeforeEither(padded a, shifted b) {
 [[gnu::always_inline]] inline std::size_t From(padded a, shifted b, std::int32_t* out,
                                                std::size_t r, std::uint32_t t) {
   const std::int32_t* const x = a.data();
-  const std::int32_t* const y = b.list.data();
-  const std::size_t m = a.size(), n = b.list.size();
+  const std::int32_t* const y = b.list().data();
+  const std::size_t m = a.size(), n = b.list().size();
   // The entries of a and of b taken so far.
   std::size_t i = 0;
   std::size_t j = 0;
@@ -98,9 +110,9 @@ std::size_t StepsBeforeEither(padded a, shifted b) {
 // The addition from the start: the smaller first entry of the two non-empty
 // inputs is the first top.
 std::size_t FromStart(padded a, shifted b, std::int32_t* out) {
-  const std::uint32_t b0 = steps::ReadShifted(b.list.data(), 0, b.by);
+  const std::uint32_t b0 = steps::ReadShifted(b.list().data(), 0, b.by);
   if (b0 < static_cast<std::uint32_t>(a[0]))
-    return MergeAndCarryFrom(a, {b.list.from(1), b.by}, out, 0, b0);
+    return MergeAndCarryFrom(a, {b.list().from(1), b.by}, out, 0, b0);
   return MergeAndCarryFrom(a.from(1), b, out, 0, static_cast<std::uint32_t>(a[0]));
 }
 
@@ -108,7 +120,7 @@ std::size_t FromStart(padded a, shifted b, std::int32_t* out) {
 
 std::size_t MergeAndCarryFrom(padded a, shifted b, std::int32_t* out, std::size_t r,
                               std::uint32_t t) {
-  if (b.by == 0) return From(a, {b.list, 0}, out, r, t);
+  if (b.by == 0) return From(a, {b.list(), 0}, out, r, t);
   return From(a, b, out, r, t);
 }
 
@@ -119,10 +131,10 @@ std::size_t MergeAndCarryPortable(padded a, padded b, working out) {
 
 std::size_t MergeAndCarryShiftedPortable(padded a, shifted b, working out) {
   CountCall(kernel::portable);
-  const std::size_t m = a.size(), n = b.list.size();
+  const std::size_t m = a.size(), n = b.list().size();
   std::int32_t* const moved = out.data() + m;
   for (std::size_t k = 0; k < n; ++k)
-    moved[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list[k]) + b.by);
+    moved[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list()[k]) + b.by);
   return FromStart(a, {padded(moved, n), 0}, out.data());
 }
 
