@@ -2,12 +2,12 @@
 // sanitizers.
 //
 // DEVEDIZU_WIDE_VECTORS marks the routines compiled for two targets: the
-// digit loops of the decimal conversions, the merge of the general addition,
-// the complement walk of the subtraction and the product tree's moves of
-// whole lists. The digit loops work out every
-// digit of a pass side by side, so they run as fast as the vector unit is
-// wide. The baseline of x86-64 has 16-byte vectors only; most processors in
-// use have 32-byte ones (AVX2), which halve the time of a conversion. With
+// digit loops of the decimal conversions, the complement walk of the
+// subtraction and the product's moves of whole lists. The digit loops work
+// out every digit of a pass side by side, so they run as fast as the vector
+// unit is wide. The baseline of x86-64 has 16-byte vectors only; most
+// processors in use have 32-byte ones (AVX2), which halve the time of a
+// conversion. With
 // GCC or Clang on x86-64 and the GNU C library, a routine so marked is
 // compiled twice, for the baseline and for AVX2, and the loader picks the
 // version that the processor can run when the program starts. Elsewhere it
