@@ -244,6 +244,12 @@ void Fail(std::string_view what, int err, int status) {
   std::_Exit(status);
 }
 
+void Abandon(std::initializer_list<std::string_view> pieces) noexcept {
+  for (const std::string_view piece : pieces)
+    WriteError(piece);
+  std::abort();
+}
+
 bool LocalTime(std::time_t calendar, std::tm& local) {
   return platform::LocalTime(calendar, local);
 }

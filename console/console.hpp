@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <mutex>
 #include <string_view>
 
@@ -118,6 +119,12 @@ int Finish();
 // the failure is one of standard output, what the buffer holds is written out
 // first, as at any program end.
 [[noreturn]] void Fail(std::string_view what, int err, int status);
+
+// Writes `pieces` on standard error at once, apart from the buffer, and ends
+// the program abnormally, as std::abort does, without writing out what the
+// buffer holds: for a broken requirement of the library's inner routines,
+// after which nothing the program holds can be trusted.
+[[noreturn]] void Abandon(std::initializer_list<std::string_view> pieces) noexcept;
 
 // The local time of `calendar` as the system keeps it, for the library's
 // time of day; false when the system cannot give one.
