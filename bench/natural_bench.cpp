@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include <sys/resource.h>
+#include "page_faults.hpp"
 
 namespace {
 
@@ -85,18 +85,12 @@ integers ThroughRoutines(const operands& o) {
   return r;
 }
 
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 void Alternate(benchmark::State& state, const operands& o) {
   using clock = std::chrono::steady_clock;
   if (ThroughNatural(o).Bits() != ThroughRoutines(o)) state.SkipWithError("the two differ");
   clock::duration ours{}, routines{};
   bool naturalFirst = true;
-  const long faults = MinorFaults();
+  const std::int64_t faults = pagefaults::Minor();
   for (auto _ : state) {
     const auto timeNatural = [&] {
       const auto t0 = clock::now();
@@ -124,7 +118,7 @@ void Alternate(benchmark::State& state, const operands& o) {
   state.counters["natural_us"] = calls > 0 ? n / calls * 1e6 : 0;
   state.counters["routines_us"] = calls > 0 ? r / calls * 1e6 : 0;
   state.counters["faults"] =
-      calls > 0 ? static_cast<double>(MinorFaults() - faults) / (2 * calls) : 0;
+      calls > 0 ? static_cast<double>(pagefaults::Minor() - faults) / (2 * calls) : 0;
 }
 
 void BM_ExpressionDense(benchmark::State& state) {

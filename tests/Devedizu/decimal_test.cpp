@@ -83,12 +83,6 @@ integers GmpBitsOf(const std::string& digits) {
   return gmpref::Bits(n);
 }
 
-std::string GmpDecimalOf(const integers& a) {
-  gmpref::Number n;
-  gmpref::SetBits(n, a);
-  return gmpref::Decimal(n);
-}
-
 TEST(DecimalConversions, TextsOfEveryLengthAndShapeGiveGmpsBits) {
   std::mt19937_64 random(20240611);
   for (const std::size_t n : Lengths()) {
@@ -143,7 +137,7 @@ TEST(DecimalConversions, NumbersOfEveryLengthGiveGmpsText) {
     SCOPED_TRACE("highest position " +
                  (a.empty() ? std::string("none") : std::to_string(a.back())));
     const std::string text = Devedizu::BitsToDecimal(a);
-    ASSERT_EQ(text, GmpDecimalOf(a));
+    ASSERT_EQ(text, gmpref::Decimal(a));
     if (text.size() <= StepsUpTo) {
       ASSERT_EQ(text, digitbydigit::DoubledToDecimal(a));
     }

@@ -95,7 +95,6 @@ void Bitwise(operation op, const integers& a, const integers& b, integers& resul
   if (!apart && op == operation::either && how == way::gallop && positions::BothCanonical(a, b)) {
     const std::size_t length = kernels::GallopLength(op, a, b);
     if (result.capacity() >= length) {
-      if (&a == &b) return;
       const integers& other = &result == &a ? b : a;
       const std::size_t held = result.size();
       result.resize(length);

@@ -84,7 +84,8 @@ void PowerBits(const integers& a, std::uint64_t k, integers& power) {
       [&call](list x, list y) -> list {
         return positions::ProductIn(call, x, y, positions::Chosen);
       });
-  positions::HandTo(result, power);
+  // a^1 is a itself, which may be `power`'s own array: nothing to copy.
+  if (result.data() != power.data()) positions::HandTo(result, power);
 }
 
 }  // namespace Devedizu

@@ -51,6 +51,8 @@ constexpr limb HalfBase = LimbBase / 2;
 // ones it reads do, so the overrun never overflows either.
 using limbvector __attribute__((vector_size(32))) = limb;
 constexpr std::size_t VectorLimbs = sizeof(limbvector) / sizeof(limb);
+static_assert(halving::DigitsPerGroup == VectorLimbs * LimbDigits,
+              "a pass's group of digits is a vector of limbs");
 
 // Writes the limbs of digits[0..n) into limbs: ceil(n / 9) of them, the last
 // nine digits in the last limb and the first n - 9 (count - 1) in the first,
