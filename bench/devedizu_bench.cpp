@@ -367,12 +367,13 @@ BENCHMARK(BM_PassVsGmp)->Unit(benchmark::kMicrosecond);
 
 // --- The kernels of the addition's hot step ----------------------------------
 //
-// Each subtraction R - D of the battery's division makes two additions on the
-// kernel (arithmetic/divide.cpp's SubtractLinedUp): C + 2^lo, D's complement
-// over [lo, T] with D's lowest position lo, and the main one, R's part from lo
-// up plus C + 2^lo. The calls of one pass's division are worked out here from
-// the public routines (D is the divisor moved up by a bit of the quotient,
-// C + 2^lo is 2^(T + 1) - D, C is that without lo, and R goes on as R - D),
+// Each subtraction R - D of the battery's division makes one addition on the
+// kernel (arithmetic/divide.cpp's SubtractLinedUp): R's part from lo, D's
+// lowest position, up plus C + 2^lo, where C is D's complement over [lo, T].
+// C + 2^lo is read as a prefix of the divisor's own 2^(top + 2) - divisor,
+// with the shift added (AddShiftedInto). The calls of one pass's division are
+// worked out here from the public routines (D is the divisor moved up by a
+// bit of the quotient, C + 2^lo is 2^(T + 1) - D, and R goes on as R - D),
 // then replayed on each kernel that the processor runs, all of them in each
 // iteration, so that their ratios are taken under one load. The counters give
 // each kernel's time per call ("<kernel>_ns") and its ratio to the AVX2
@@ -380,16 +381,20 @@ BENCHMARK(BM_PassVsGmp)->Unit(benchmark::kMicrosecond);
 
 namespace kernels = Devedizu::kernels;
 
-// One replayed addition: a[0..m) + b[0..n), a and b at these offsets in the
-// entries of all the calls.
+// One replayed addition: a[0..m) + b[0..n) * 2^by, a at this offset in the
+// entries of all the calls, b the first n of the divisor's twos.
 struct additionCall {
-  std::size_t a, m, b, n;
+  std::size_t a, m, n;
+  std::uint32_t by;
 };
 
 struct replayedAdditions {
-  // Every operand, each followed by the slack that the kernels read into.
+  // Every remainder's part, each followed by the slack that the kernels read
+  // into.
   std::vector<std::int32_t> entries;
-  std::vector<additionCall> main, twos;
+  // 2^(top + 2) - divisor, with the slack after it.
+  std::vector<std::int32_t> twos;
+  std::vector<additionCall> main;
   std::size_t widest = 0;
 };
 
@@ -403,16 +408,24 @@ const replayedAdditions& BatteryAdditions() {
       r.entries.insert(r.entries.end(), Devedizu::positions::Slack, 0);
       return at;
     };
+    r.twos = Devedizu::SubtractBits({o.divisor.back() + 2}, o.divisor);
+    const std::size_t twos = r.twos.size();
+    r.twos.insert(r.twos.end(), Devedizu::positions::Slack, 0);
     integers rest = o.dividend;
     for (auto bit = o.quotient.rbegin(); bit != o.quotient.rend(); ++bit) {
-      const integers lined = Devedizu::ShiftUpBits(o.divisor, static_cast<std::uint64_t>(*bit));
+      const auto by = static_cast<std::uint32_t>(*bit);
+      const integers lined = Devedizu::ShiftUpBits(o.divisor, by);
       const std::int32_t lo = lined.front();
-      const integers twos = Devedizu::SubtractBits({rest.back() + 1}, lined);
-      const integers complement(twos.begin() + 1, twos.end());
+      // Up to T, R's highest: all of them when T lies above D, else all
+      // but the last, which stands one above the divisor's top.
+      const std::size_t n = rest.back() > lined.back() ? twos : twos - 1;
+      // The prefix shifted must be C + 2^lo, as the public routines give it.
+      const integers prefix(r.twos.begin(), r.twos.begin() + static_cast<std::ptrdiff_t>(n));
+      if (Devedizu::ShiftUpBits(prefix, by) != Devedizu::SubtractBits({rest.back() + 1}, lined))
+        std::abort();
       const integers part(std::lower_bound(rest.begin(), rest.end(), lo), rest.end());
-      r.twos.push_back({keep(complement), complement.size(), keep({lo}), 1});
-      r.main.push_back({keep(part), part.size(), keep(twos), twos.size()});
-      r.widest = std::max(r.widest, part.size() + twos.size());
+      r.main.push_back({keep(part), part.size(), n, by});
+      r.widest = std::max(r.widest, part.size() + n);
       rest = Devedizu::SubtractBits(rest, lined);
     }
     // The replay must be the division's own steps.
@@ -467,31 +480,31 @@ void OnEachKernel(benchmark::State& state, std::size_t calls, Work work, Alone a
   }
 }
 
-// Each call's operands are copied first into the same two arrays, as the
-// division copies the remainder's part and writes the complement before its
-// additions: so the kernel finds them in the nearest cache, as it does in
-// the battery, and not in the megabytes of all the calls. The copies alone
-// are timed apart and left out of the kernels' times.
+// Each call's remainder part is copied first into the same array, as the
+// division's part lies in the buffer that the step before wrote: so the
+// kernel finds it in the nearest cache, as it does in the battery, and not in
+// the megabytes of all the calls. The copies alone are timed apart and left
+// out of the kernels' times. The divisor's twos are made once, as the
+// division makes them.
 void ReplayAdditions(benchmark::State& state, const std::vector<additionCall>& calls) {
   const replayedAdditions& r = BatteryAdditions();
   const std::size_t room = r.widest + Devedizu::positions::Slack;
-  std::vector<std::int32_t> a(room), b(room), out(room);
+  std::vector<std::int32_t> a(room), out(room);
   std::size_t entries = 0;
   for (const additionCall& c : calls)
     entries += c.m + c.n;
   const auto copy = [&](const additionCall& c) {
     std::copy_n(r.entries.data() + c.a, c.m + Devedizu::positions::Slack, a.data());
-    std::copy_n(r.entries.data() + c.b, c.n + Devedizu::positions::Slack, b.data());
   };
   OnEachKernel(
       state, calls.size(),
       [&] {
         for (const additionCall& c : calls) {
           copy(c);
-          benchmark::DoNotOptimize(
-              Devedizu::positions::AddInto(Devedizu::positions::padded(a.data(), c.m),
-                                           Devedizu::positions::padded(b.data(), c.n),
-                                           Devedizu::positions::working(out.data(), c.m + c.n)));
+          benchmark::DoNotOptimize(Devedizu::positions::AddShiftedInto(
+              Devedizu::positions::padded(a.data(), c.m),
+              kernels::shifted(Devedizu::positions::padded(r.twos.data(), c.n), c.by),
+              Devedizu::positions::working(out.data(), c.m + c.n)));
         }
       },
       [&] {
@@ -504,18 +517,11 @@ void ReplayAdditions(benchmark::State& state, const std::vector<additionCall>& c
   state.counters["entries"] = static_cast<double>(entries) / static_cast<double>(calls.size());
 }
 
-// The main additions of a pass, R's part plus C + 2^lo: about 330 entries each.
+// The additions of a pass, R's part plus C + 2^lo: about 330 entries each.
 void BM_KernelsBatteryMain(benchmark::State& state) {
   ReplayAdditions(state, BatteryAdditions().main);
 }
 BENCHMARK(BM_KernelsBatteryMain)->Unit(benchmark::kMicrosecond);
-
-// The other half of a pass's calls, C + 2^lo: the kernel finds lo below
-// every entry of C and copies C after it.
-void BM_KernelsBatteryTwos(benchmark::State& state) {
-  ReplayAdditions(state, BatteryAdditions().twos);
-}
-BENCHMARK(BM_KernelsBatteryTwos)->Unit(benchmark::kMicrosecond);
 
 // Two random numbers of range 0 positions each, every position a coin toss:
 // the kernel's steps with its ends a small part of the call. Beside the
