@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "core/lists.hpp"
 #include "kernels/merge_carry.hpp"

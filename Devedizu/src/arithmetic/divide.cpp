@@ -190,9 +190,7 @@ std::span<run> PlusLowest(arena::frame& f, const linedruns& s, std::span<const r
 
 // R's runs from the first that reaches lo, plus C + 2^lo.
 std::span<run> PlusLarger(arena::frame& f, const linedruns& s, std::span<const run> twos) {
-  const std::span<const run> changing(s.rest.runs + s.below, s.rest.count - s.below);
-  run* const sum = arena::Take<run>(f, runs::SumRoom(changing.size(), twos.size()));
-  return {sum, runs::Add(changing, twos, sum)};
+  return RunsSum(f, std::span<const run>(s.rest.runs + s.below, s.rest.count - s.below), twos);
 }
 
 // The difference's runs after R's runs below lo; one that starts just above
@@ -377,7 +375,7 @@ std::int32_t DivisorTop(const generalwork& w) {
 }
 
 void LineUp(generalwork& w, std::int64_t shift) {
-  AddToEach(w.divisor, shift, w.divisorRange, w.lined);
+  AddToEach(w.divisor, shift, w.divisorRange, w.lined.data());
 }
 
 bool RemainderBelowLined(const generalwork& w) {

@@ -20,7 +20,6 @@
 #include "arithmetic/subtract.hpp"
 
 #include <algorithm>
-#include <compare>
 
 #include "Devedizu/arithmetic.hpp"
 #include "arithmetic/add.hpp"
@@ -134,7 +133,7 @@ struct overentries {
 template <form operands>
 working ComplementOf(arena::frame& f, overentries<operands>& s) {
   if constexpr (operands == form::canonical) {
-    const working block = Working(f, 1 + s.span + Block);
+    const working block = Working(f, 1 + s.span);
     return block.first(1 + Complement(s.smaller, s.lo, s.top, block.from(1), operands));
   } else {
     const working c = Working(f, s.span);
@@ -205,8 +204,7 @@ std::span<run> PlusLowest(arena::frame& f, const overruns& s, std::span<const ru
 }
 
 std::span<run> PlusLarger(arena::frame& f, const overruns& s, std::span<const run> twos) {
-  run* const sum = arena::Take<run>(f, runs::SumRoom(s.larger.size(), twos.size()));
-  return {sum, runs::Add(s.larger, twos, sum)};
+  return RunsSum(f, s.larger, twos);
 }
 
 void DropTop(overruns& s, std::span<run> sum) {
@@ -231,10 +229,14 @@ working DifferenceOfRuns(arena::frame& f, bare larger, bare smaller) {
 
 // ---- What the layouts share ----------------------------------------------------
 
+std::span<run> RunsSum(arena::frame& f, std::span<const run> x, std::span<const run> y) {
+  run* const sum = arena::Take<run>(f, runs::SumRoom(x.size(), y.size()));
+  return {sum, runs::Add(x, y, sum)};
+}
+
 std::span<run> RunsPlusLowest(arena::frame& f, std::span<const run> complement, std::int32_t lo) {
   const run lowest[1] = {{lo, lo}};
-  run* const twos = arena::Take<run>(f, runs::SumRoom(complement.size(), 1));
-  return {twos, runs::Add(complement, lowest, twos)};
+  return RunsSum(f, complement, lowest);
 }
 
 std::span<run> RunsWithoutTop(std::span<run> sum) {

@@ -87,9 +87,11 @@ inline working LowestInFront(working block, std::int32_t lo) {
   return block;
 }
 
-// The steps of the subtraction shared by the layouts over runs: C + 2^lo
-// for the runs C, which come from f; and a sum of 2^(T + 1) and the
-// difference without its top, the position after the last run's last.
+// The steps of the subtraction shared by the layouts over runs: the sum of
+// two lists of runs, and C + 2^lo for the runs C, each in runs from f; and a
+// sum of 2^(T + 1) and the difference without its top, the position after
+// the last run's last.
+std::span<run> RunsSum(arena::frame& f, std::span<const run> x, std::span<const run> y);
 std::span<run> RunsPlusLowest(arena::frame& f, std::span<const run> complement, std::int32_t lo);
 std::span<run> RunsWithoutTop(std::span<run> sum);
 

@@ -42,7 +42,8 @@ inline std::strong_ordering OrderShifted(list lower, list upper, list b, std::in
   return OrderShifted(lower, b.first(j), by);
 }
 
-// a <=> b as numbers: the first walk, with nothing added.
+// a <=> b as numbers: the first walk, with nothing added, which holds for
+// any arrays, canonical or not.
 inline std::strong_ordering Order(list a, list b) {
   return OrderShifted(a, b, 0);
 }

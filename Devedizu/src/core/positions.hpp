@@ -132,29 +132,6 @@ inline void AddToEach(bare from, std::int64_t by, extent range, std::int32_t* to
     to[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[i]) + step);
 }
 
-// The same from a list with the slack into a working array with room for
-// it, where the sums fit in whole blocks that run into the slack of both:
-// each block is read whole before any of it is written, since the arrays
-// might overlap for all the compiler knows, and it adds a block in vector
-// registers only when no store comes between its reads.
-inline void AddToEach(padded from, std::int64_t by, extent range, working to) {
-  DEVEDIZU_REQUIRE(to.size() >= from.size());
-  if (range.least + by < INT32_MIN || range.greatest + by > INT32_MAX) {
-    AddToEach(bare(from), by, range, to.data());
-    return;
-  }
-  const auto step = static_cast<std::uint32_t>(by);
-  const std::int32_t* const source = from.data();
-  std::int32_t* const target = to.data();
-  for (std::size_t i = 0; i < from.size(); i += Block) {
-    std::uint32_t block[Block];
-    for (std::size_t j = 0; j < Block; ++j)
-      block[j] = static_cast<std::uint32_t>(source[i + j]);
-    for (std::size_t j = 0; j < Block; ++j)
-      target[i + j] = static_cast<std::int32_t>(block[j] + step);
-  }
-}
-
 // The same on runs: both ends of every run moved by `by`, where `range`
 // holds every end.
 inline void AddToEach(std::span<const run> from, std::int64_t by, extent range, run* to) {

@@ -4,7 +4,6 @@
 // Each step chooses without a branch (positions.hpp).
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

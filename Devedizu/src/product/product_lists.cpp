@@ -21,15 +21,12 @@ constinit thread_local ways taken = {0, 0, 0, 0};
 
 namespace {
 
-// MoveBy, in whole blocks that run into the slack of both (AddToEach's
-// blocks, core/positions.hpp, modulo 2^32). The tree copies about as many entries
-// as its additions read: compiled here for the widest vectors (core/targets.hpp),
-// and with no entry read ahead of the loop, each block is one load, one
-// addition and one store, where AddToEach inlined into the tree came out
-// part vector and part scalar. The two block loops stay apart because each
-// compiles best where it is: AddToEach's written like this one made GCC's
-// battery pass 10 % longer in instructions, and this one written like
-// AddToEach's made the product 10 to 15 % slower.
+// MoveBy, in whole blocks that run into the slack of both, each entry plus
+// `by` modulo 2^32. The tree copies about as many entries as its additions
+// read: compiled here for the widest vectors (core/targets.hpp), and with no
+// entry read ahead of the loop, each block is one load, one addition and one
+// store, where a block loop inlined into the tree came out part vector and
+// part scalar.
 DEVEDIZU_WIDE_VECTORS
 void MoveByBlocks(const std::int32_t* from, std::size_t n, std::int64_t by, std::int32_t* to) {
   const auto step = static_cast<std::uint32_t>(by);
