@@ -182,8 +182,7 @@ std::size_t AddShiftedInto(padded a, kernels::shifted b, working out) {
     return m;
   }
   if (m == 0) {
-    for (std::size_t k = 0; k < n; ++k)
-      out[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list()[k]) + b.by);
+    kernels::WriteShifted(b.list().data(), n, b.by, out.data());
     return n;
   }
   return kernels::MergeAndCarryShifted(a, b, out);

@@ -82,6 +82,19 @@ struct shifted {
 };
 static_assert(sizeof(shifted) <= 16, "a shifted list fits two 64-bit registers");
 
+// from[0..n) with `by` added to each entry, modulo 2^32, written at `to`: a
+// shifted list's entries written out.
+inline void WriteShifted(const std::int32_t* from, std::size_t n, std::uint32_t by,
+                         std::int32_t* to) {
+  for (std::size_t k = 0; k < n; ++k)
+    to[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(from[k]) + by);
+}
+
+// What the vector kernels' masked loads put in the lanes past an input's
+// end: above every position of a canonical list, so that it merges last.
+inline constexpr std::int32_t Sentinel = INT32_MAX;
+static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a canonical list");
+
 // The contract of every kernel's addition of a shifted list: a + b.list() *
 // 2^b.by into out, under the contract above, where the entries that b stands
 // for (each of b.list() plus b.by, modulo 2^32) are canonical; b.list() itself

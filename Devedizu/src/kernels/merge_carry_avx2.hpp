@@ -265,9 +265,6 @@ DEVEDIZU_AVX2_STEP inline std::size_t Last(sixteen merged, std::size_t left, pas
   return s.r;
 }
 
-constexpr std::int32_t Sentinel = INT32_MAX;
-static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a canonical list");
-
 // The 8 entries at from + 8q of an input from[0..left), the sentinel past
 // its end, whose entries are not read: a masked load, whose mask is the
 // lanes whose number is below `left`, given in every lane of `held` (held to

@@ -107,9 +107,6 @@ namespace Devedizu::kernels {
 
 namespace {
 
-constexpr std::int32_t Sentinel = INT32_MAX;
-static_assert(Sentinel > MaxPosition, "a sentinel lies above every position of a canonical list");
-
 DEVEDIZU_AVX512_STEP inline __m512i Load(const std::int32_t* from) {
   return _mm512_loadu_si512(from);
 }

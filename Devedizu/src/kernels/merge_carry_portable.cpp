@@ -98,12 +98,10 @@ std::size_t StepsBeforeEither(padded a, shifted b) {
     steps::Carry(out, r, t, static_cast<std::uint32_t>(*p) + by);
   out[r++] = static_cast<std::int32_t>(t);
   const auto rest = static_cast<std::size_t>(end - p);
-  if (by == 0) {
+  if (by == 0)
     positions::CopyEntries(p, rest, out + r);
-  } else {
-    for (std::size_t k = 0; k < rest; ++k)
-      out[r + k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[k]) + by);
-  }
+  else
+    WriteShifted(p, rest, by, out + r);
   return r + rest;
 }
 
@@ -133,8 +131,7 @@ std::size_t MergeAndCarryShiftedPortable(padded a, shifted b, working out) {
   CountCall(kernel::portable);
   const std::size_t m = a.size(), n = b.list().size();
   std::int32_t* const moved = out.data() + m;
-  for (std::size_t k = 0; k < n; ++k)
-    moved[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.list()[k]) + b.by);
+  WriteShifted(b.list().data(), n, b.by, moved);
   return FromStart(a, {padded(moved, n), 0}, out.data());
 }
 

@@ -17,9 +17,10 @@
 //   - avx2 (set_operations_avx2.cpp): 8 and 16 entries a step on 8-lane
 //     vectors; compiled and run where the addition's AVX2 kernel is.
 // Which one the operations take is choice.hpp's. Every kernel ends in the
-// same plain walk (CombinePlain) for what is left when an input holds fewer
-// entries than a vector step takes, and the plain walk ends, when one input
-// has one entry left, in the galloping's step.
+// same plain walk (WalkOn, which CombinePlain runs after checking its
+// output's room) for what is left when an input holds fewer entries than a
+// vector step takes, and the plain walk ends, when one input has one entry
+// left, in the galloping's step.
 //
 // Galloping (set_operations_gallop.cpp) is for lists of very different
 // lengths, in place of the kernel (from the ratios below): each entry of the
